@@ -1,0 +1,54 @@
+// The scripted display for tests: keys from a list, a virtual clock, a readable framebuffer.
+#pragma once
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+
+namespace platform {
+
+class ScriptedDisplay : public Display {
+ public:
+  // Thrown by read_key when the script has no key left, ending the run where it stands.
+  struct Ended {};
+
+  ScriptedDisplay() = default;
+  explicit ScriptedDisplay(const std::vector<int16_t>& keys) { add_keys(keys); }
+
+  void add_keys(const std::vector<int16_t>& keys) {
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+  }
+  size_t keys_left() const { return keys_.size(); }
+
+  // Makes open() fail with this reason, to exercise the start-up failure path.
+  void fail_open(std::string why) { fail_reason_ = std::move(why); }
+
+  bool open(std::string& why) override;
+  void close() override { open_ = false; }
+  bool is_open() const override { return open_; }
+  int16_t read_key() override;
+  void wait(int16_t ms) override;
+
+  uint64_t clock_ms() const { return clock_ms_; }  // virtual time spent in delay
+  uint64_t waits() const { return waits_; }        // number of delay calls
+  uint64_t keys_read() const { return keys_read_; }
+  int opens() const { return opens_; }
+
+  // Called after every delay and before every key is read; tests watch a run through them.
+  std::function<void()> on_wait;
+  std::function<void()> on_key;
+
+ private:
+  std::deque<int16_t> keys_;
+  std::string fail_reason_;
+  bool open_ = false;
+  int opens_ = 0;
+  uint64_t clock_ms_ = 0;
+  uint64_t waits_ = 0;
+  uint64_t keys_read_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,47 @@
+// PNG files through libpng's simplified API.
+#include "support/png_image.h"
+
+#include <png.h>
+
+#include "platform/graphics.h"
+
+namespace testing_support {
+
+bool write_rgb_png(const std::string& path, const std::vector<uint32_t>& rgb, int width,
+                   int height) {
+  std::vector<png_byte> bytes(static_cast<size_t>(width) * height * 3);
+  for (size_t i = 0; i < rgb.size() && i * 3 + 2 < bytes.size(); ++i) {
+    bytes[i * 3] = (rgb[i] >> 16) & 0xFF;
+    bytes[i * 3 + 1] = (rgb[i] >> 8) & 0xFF;
+    bytes[i * 3 + 2] = rgb[i] & 0xFF;
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGB;
+  return png_image_write_to_file(&image, path.c_str(), 0, bytes.data(), 0, nullptr) != 0;
+}
+
+bool write_indexed_png(const std::string& path, const uint8_t* indices, int width, int height) {
+  std::vector<uint32_t> rgb(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < rgb.size(); ++i) rgb[i] = platform::palette_rgb(indices[i]);
+  return write_rgb_png(path, rgb, width, height);
+}
+
+bool read_rgb_png(const std::string& path, std::vector<uint32_t>& rgb, int& width, int& height) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return false;
+  width = static_cast<int>(image.width);
+  height = static_cast<int>(image.height);
+  rgb.resize(static_cast<size_t>(width) * height);
+  for (size_t i = 0; i < rgb.size(); ++i)
+    rgb[i] = (uint32_t{bytes[i * 3]} << 16) | (uint32_t{bytes[i * 3 + 1]} << 8) | bytes[i * 3 + 2];
+  return true;
+}
+
+}  // namespace testing_support
