@@ -2,8 +2,12 @@
 JOBS ?= $(shell nproc)
 BUILD := build
 SANBUILD := build-san
+FUZZBUILD := build-fuzz
+FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= 1
+FUZZ_TEST_SECONDS ?= 30
 
-.PHONY: run build test test-unit test-sanitized deps format clean
+.PHONY: run build test test-unit test-sanitized test-fuzz fuzz fuzz-build deps format clean
 
 deps:
 	@scripts/install-deps base test
@@ -26,10 +30,28 @@ test-sanitized: deps
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS) -L unit
 
-test: test-unit test-sanitized
+# The libFuzzer harnesses of fuzz/, built with clang under ASan and UBSan.
+fuzz-build:
+	@scripts/install-deps fuzz
+	@cmake -S . -B $(FUZZBUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	  -DCURVANA_FUZZ=ON -DCURVANA_TESTS=OFF >/dev/null
+	@cmake --build $(FUZZBUILD) -j $(JOBS) --target text_fuzzer keys_fuzzer
+
+# Both fuzzers at once for as long as asked, e.g. make fuzz FUZZ_SECONDS=3600 FUZZ_JOBS=3
+# (FUZZ_JOBS processes each).
+fuzz: fuzz-build
+	@fuzz/run text $(FUZZ_SECONDS) $(FUZZ_JOBS) & text=$$!; \
+	  fuzz/run keys $(FUZZ_SECONDS) $(FUZZ_JOBS); keys=$$?; wait $$text && [ $$keys = 0 ]
+
+# A bounded run of each fuzzer, part of make test.
+test-fuzz: fuzz-build
+	@fuzz/run text $(FUZZ_TEST_SECONDS)
+	@fuzz/run keys $(FUZZ_TEST_SECONDS)
+
+test: test-unit test-sanitized test-fuzz
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD)
