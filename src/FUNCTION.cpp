@@ -272,7 +272,7 @@ void segundo_grau(const Texto& t, float* pa, float* pb, float* pc) {
         *pb = t.T(static_cast<int16_t>(k + 1)) == 'x' ? 1.0f : static_cast<float>(n);
       else
         *pb = t.T(static_cast<int16_t>(k + 1)) == 'x' ? -1.0f
-                                                     : static_cast<float>(platform::neg16(n));
+                                                      : static_cast<float>(platform::neg16(n));
       k = static_cast<int16_t>(k + 1 + i);
     }
     if (t.T(k) == '+')
@@ -422,8 +422,7 @@ void mostra() {
       return;
     }
     // (−b) / a: for b = 0 and a > 0 this is −0, printed "-0.00".
-    double raiz =
-        static_cast<double>(-static_cast<long double>(b) / static_cast<long double>(a));
+    double raiz = static_cast<double>(-static_cast<long double>(b) / static_cast<long double>(a));
     std::snprintf(str, sizeof str, "Raiz: %+.2f", raiz);
     outtextxy(x, l1, str);
   } else if (tip == 2) {
