@@ -285,7 +285,7 @@ void segundo_grau(const Texto& t, float* pa, float* pb, float* pc) {
 
 // (x − A)² + (y − B)² = K and the forms with a bare x² or y² give the centre (pa, pb) and
 // pr = √K; the centre takes the sign opposite to the one written inside the parentheses.
-void circunferencia(const Texto& t, float* pa, float* pb, float* pr) {
+void circulo(const Texto& t, float* pa, float* pb, float* pr) {
   bool achou;
   int16_t k;
   if (t.T(0) == '(') {
@@ -355,7 +355,7 @@ int16_t calcula(float* pa, float* pb, float* pc, float* pr, const char* p) {
     segundo_grau(t, pa, pb, pc);
     return 2;
   }
-  circunferencia(t, pa, pb, pr);
+  circulo(t, pa, pb, pr);
   return 3;
 }
 
