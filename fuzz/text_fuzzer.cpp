@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -201,9 +202,19 @@ void check_mostra(int16_t n, const Reading& expected, const std::string& text) {
   if (!shows_text(p.text_x, p.text_y - 20, std::string(kind_label(expected.type)), 8))
     fail("the panel does not show the label of type %d", expected.type);
   const size_t cells = static_cast<size_t>((platform::kWidth - p.text_x) / 8);
+  std::string lines[5];
   for (int line = 1; line <= 4; ++line) {
-    std::string shown = read_cells(p.text_x, p.text_y + 20 * line, cells, 1);
+    std::string& shown = lines[line];
+    shown = read_cells(p.text_x, p.text_y + 20 * line, cells, 1);
     if (shows_inf_or_nan(shown)) fail("result line %d shows \"%s\"", line, shown.c_str());
+    shown.erase(shown.find_last_not_of(' ') + 1);
+  }
+  // The centre line is shown whole (its 30 characters fit on the screen from the first two
+  // panel columns): "Centro: C(" and two signed numbers with two decimals, then ")".
+  if (expected.type == 3 && p.text_x + 8 * 30 <= platform::kWidth) {
+    static const std::regex centre(R"(Centro: C\([+-]\d+\.\d\d,[+-]\d+\.\d\d\))");
+    if (!std::regex_match(lines[1], centre))
+      fail("the centre line shows \"%s\" for %g, %g", lines[1].c_str(), expected.pa, expected.pb);
   }
 }
 

@@ -401,7 +401,9 @@ void mostra() {
   if (p == nullptr) return;
   int16_t x = static_cast<int16_t>(painel_x1(eq) + 10);
   int16_t y = static_cast<int16_t>(painel_y1(eq) + 60);
-  char str[30];
+  // The longest line is the centre of a circle with two five-digit coordinates,
+  // "Centro: C(+10000.00,-32768.00)": 30 characters and the terminator.
+  char str[31];
 
   setcolor(9);
   outtextxy(x, y, p);
