@@ -179,3 +179,122 @@ TEST_F(PlotScreen, graficos_from_the_menu_returns_to_the_main_screen_and_board) 
     for (int x = 10; x <= 210; ++x) after[y * 640 + x] = before[y * 640 + x];
   EXPECT_EQ(compare_screens(before, after, "back_from_graficos"), "");
 }
+
+namespace {
+
+// The frame, the axes and one plotter called directly: what visgraf should draw for one slot.
+std::vector<uint8_t> drawn_directly(const std::function<void()>& plot) {
+  setbkcolor(0);
+  cleardevice();
+  borda();
+  eixos();
+  plot();
+  return snapshot();
+}
+
+}  // namespace
+
+TEST_F(PlotScreen, visgraf_classifies_each_slot_and_calls_its_plotter) {
+  struct Case {
+    const char* text;
+    std::function<void()> plot;
+  } cases[] = {
+      {"2x+4=0",
+       [] {
+         float pa = 2, pb = 4;
+         grau1(&pa, &pb);
+       }},
+      {"x²-4=0",
+       [] {
+         float pa = 1, pb = 0, pc = -4;
+         grau2(&pa, &pb, &pc);
+       }},
+      {"(x-2)²+(y+1)²=9",
+       [] {
+         float pa = 2, pb = -1, pr = 3;
+         circunferencia(&pa, &pb, &pr);
+       }},
+      {"2+3s",
+       [] {
+         float n = 2, o = 3;
+         smais(&n, &o);
+       }},
+      {"2-3c",
+       [] {
+         float n = 2, o = -3;
+         cmenos(&n, &o);
+       }},
+      {"5t",
+       [] {
+         float n = 5;
+         tvezes(&n);
+       }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.text);
+    uint64_t start = screen.waits();
+    std::vector<uint8_t> expected = drawn_directly(k.plot);
+    uint64_t steps = screen.waits() - start;
+    store({k.text});
+    setbkcolor(0);
+    cleardevice();
+    start = screen.waits();
+    visgraf(1);
+    EXPECT_EQ(screen.waits() - start, steps);
+    EXPECT_EQ(compare_screens(expected, snapshot(), "visgraf"), "");
+  }
+}
+
+TEST_F(PlotScreen, visgraf_keeps_the_registers_for_its_own_kinds) {
+  // The line, parabola and circle use visgraf's own floats; the trigonometric readers write the
+  // global a and b.
+  a = b = c = r = 7;
+  store({"2x+4=0", "x²-4=0", "x²+y²=25"});
+  visgraf(teq);
+  EXPECT_EQ(a, 7);
+  EXPECT_EQ(b, 7);
+  EXPECT_EQ(c, 7);
+  EXPECT_EQ(r, 7);
+  // A text of the full 20 characters is copied whole: the factor after its "+" is read.
+  store({"12345678901234567+3c"});
+  visgraf(teq);
+  EXPECT_EQ(a, 19335);
+  EXPECT_EQ(b, 3);
+  EXPECT_EQ(c, 7);
+  EXPECT_EQ(r, 7);
+}
+
+TEST_F(PlotScreen, later_slots_draw_over_earlier_ones) {
+  // y = x and the circle of radius 0 about the origin share the pixel (320, 240).
+  store({"x=0", "x²+y²=0"});
+  visgraf(teq);
+  EXPECT_EQ(platform::pixel_at(320, 240), 11);
+  cleardevice();
+  store({"x²+y²=0", "x=0"});
+  visgraf(teq);
+  EXPECT_EQ(platform::pixel_at(320, 240), 12);
+  // Two equations of the same kind share their colour; neither is lost.
+  cleardevice();
+  store({"x=0", "-x=0"});
+  visgraf(teq);
+  EXPECT_GT(count_colour(418, 138, 422, 142, 12), 0);  // (5, 5) on y = x
+  EXPECT_GT(count_colour(418, 338, 422, 342, 12), 0);  // (5, -5) on y = -x
+}
+
+// The plot leaves the parabola's last pair on row 0; the main screen's pass starts at (1, 1), so
+// it blacks row 0 and column 0 first.
+TEST_F(PlotScreen, main_screen_after_the_plot_keeps_row_0_and_column_0_black) {
+  screen.on_key = [this] {
+    if (screen.keys_read() == 0) store({"x²-4=0"});
+  };
+  std::vector<uint8_t> plot;
+  Keys to_graficos = keys::menu(1, 7);
+  capture_before_key(to_graficos.size(), &plot);
+  EXPECT_TRUE(run(to_graficos + keys::ESC));
+  ASSERT_FALSE(plot.empty());
+  EXPECT_EQ(plot[0 * 640 + 239], 2);
+  EXPECT_EQ(plot[0 * 640 + 400], 2);
+  EXPECT_EQ(count_colour(0, 0, 639, 0, 0), 640);
+  EXPECT_EQ(count_colour(0, 0, 0, 479, 0), 480);
+  EXPECT_EQ(read_text(489, 37, 8, 4), cp850("Gráficos"));
+}
