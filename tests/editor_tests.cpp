@@ -77,11 +77,20 @@ TEST_F(Editor, accepts_its_alphabet_only_and_enters_the_squared_sign_for_several
 }
 
 TEST_F(Editor, backspace_wipes_a_16_by_8_area_in_white) {
-  ASSERT_TRUE(run(keys::ENTER + keys::text("88") + keys::BACKSPACE));
-  // The removed character's cell starts at 20 + 5 + 7; two full blocks cover 16 columns.
+  Keys script = keys::ENTER + keys::text("88");
+  // The removed character's cell starts at 20 + 5 + 7 = 32; two full blocks wipe 16 columns
+  // from there, so marks at the far end of that area go too, and marks just past it stay.
+  at_key(script.size(), [] {
+    for (int16_t y = 127; y <= 134; ++y) {
+      putpixel(47, y, 13);
+      putpixel(48, y, 13);
+    }
+  });
+  ASSERT_TRUE(run(script + keys::BACKSPACE));
   EXPECT_EQ(count_colour(32, 127, 47, 134, 15), 16 * 8);
+  EXPECT_EQ(count_colour(48, 127, 48, 134, 13), 8);
   EXPECT_EQ(field_text_of_panel(1), "8");
-  // The removed byte stays in the slot until the end of the editor.
+  // The removed byte stays in the slot until the editor ends.
   EXPECT_EQ(eq1[1], '8');
 }
 
