@@ -178,7 +178,7 @@ int16_t eqgets(int16_t x, int16_t y, char* s, int16_t novo) {
       ++l;
       pos = static_cast<int16_t>(pos + 7);
     } else if (c == 8 && l > 0) {
-      // Two white full blocks wipe the removed cell and the overlapping column of the next one;
+      // Two white full blocks (16 x 8) wipe the removed character's cell and the one after it;
       // the byte itself stays in the slot until it is overwritten or zeroed at the end.
       pos = static_cast<int16_t>(pos - 7);
       --l;
