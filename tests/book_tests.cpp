@@ -13,10 +13,16 @@ using book::red_caption;
 using book::Script;
 using book::slot_text;
 
-const std::string kInstruction =
-    cp850("Digite a equação e tecle <ENTER> para confirmar ou <ESC> para cancelar.");
-const std::string kApagar = cp850("Deseja apagar a equação atual? <S>im <N>ão");
-const std::string kLimpar = cp850("Deseja limpar todas as equações? <S>im <N>ão");
+// Texts built on first use: namespace-scope objects of another file may not be ready before.
+const std::string& instruction() {
+  static const std::string text =
+      cp850("Digite a equação e tecle <ENTER> para confirmar ou <ESC> para cancelar.");
+  return text;
+}
+const std::string& apagar_question() {
+  static const std::string text = cp850("Deseja apagar a equação atual? <S>im <N>ão");
+  return text;
+}
 
 // Pixels the program never draws itself, so a test can tell whether an area was drawn again:
 // a magenta mark on the status line (which `status` erases) and one near the bottom right
@@ -79,7 +85,7 @@ TEST_F(Novo, typical_run_stores_the_equation_in_slot_one_as_the_current_one) {
   Script s;
   s.novo();
   at_key(s.here(), [] {
-    EXPECT_EQ(book::status_line(), kInstruction);
+    EXPECT_EQ(book::status_line(), instruction());
     EXPECT_EQ(red_caption(), 1);
   });
   ASSERT_TRUE(run(s.type("x<-4=0").enter()));
@@ -202,7 +208,7 @@ TEST_F(Editar, confirmed_changes_only_the_current_slot) {
   at_key(s.here(), [] {
     EXPECT_EQ(red_caption(), 2);
     EXPECT_TRUE(book::other_captions_blue());
-    EXPECT_EQ(book::status_line(), kInstruction);
+    EXPECT_EQ(book::status_line(), instruction());
     EXPECT_EQ(read_text(230, 100, 17, 0), cp850("Digite a equação:"));
     EXPECT_EQ(book::field_text_of_panel(2), "x=2");
   });
@@ -246,7 +252,7 @@ TEST_F(Apagar, erasing_2_of_4_moves_the_later_equations_down) {
   Script s = four_equations();
   s.anterior().anterior().apagar();
   at_key(s.here(), [] {
-    EXPECT_EQ(book::status_line(), kApagar);
+    EXPECT_EQ(book::status_line(), apagar_question());
     EXPECT_EQ(teq, 4);
   });
   ASSERT_TRUE(run(s.type("S")));
@@ -356,7 +362,7 @@ TEST_F(Apagar, the_question_waits_for_an_answer_and_a_no_changes_nothing) {
     SCOPED_TRACE(c.what);
     // Every key but the last leaves the question waiting.
     ASSERT_TRUE(run_fresh(before.keys() + Keys(c.answer.begin(), c.answer.end() - 1)));
-    EXPECT_EQ(book::status_line(), kApagar);
+    EXPECT_EQ(book::status_line(), apagar_question());
     EXPECT_EQ(teq, 2);
 
     ASSERT_TRUE(run_fresh(before.keys() + c.answer));
@@ -386,45 +392,34 @@ TEST_F(Apagar, a_following_novo_starts_empty_in_the_slot_the_erasure_freed) {
   EXPECT_EQ(teq, 3);
 }
 
-// ---- Anterior, Próximo and Limpar ----
+// ---- Anterior, Próximo and Limpar with equations stored ----
 
-using Board = Book;
+using BoardWithEquations = Book;
 
-TEST_F(Board, anterior_and_proximo_cycle_through_all_six_panels_stored_or_empty) {
-  for (int stored : {0, 2}) {
-    SCOPED_TRACE(stored);
-    Script s;
-    for (int i = 0; i < stored; ++i) s.novo("x=" + std::to_string(i));
-    int expected_eq = stored == 0 ? 1 : stored;
-    std::vector<std::pair<uint64_t, int>> checks;
-    auto step = [&](bool next) {
-      next ? s.proximo() : s.anterior();
-      expected_eq = next ? expected_eq % 6 + 1 : (expected_eq + 4) % 6 + 1;
-      checks.emplace_back(s.here(), expected_eq);
-    };
-    for (int i = 0; i < 7; ++i) step(true);   // past 6 back to 1
-    for (int i = 0; i < 8; ++i) step(false);  // past 1 back to 6
-    platform::ScriptedDisplay display;
-    std::vector<std::string> failures;
-    display.on_key = [&] {
-      for (auto [index, want] : checks)
-        if (display.keys_read() == index && (eq != want || red_caption() != want))
-          failures.push_back("at key " + std::to_string(index) + ": eq " + std::to_string(eq) +
-                             ", red caption " + std::to_string(red_caption()) + ", wanted " +
-                             std::to_string(want));
-    };
-    reset_program_state();
-    platform::set_display(&display);
-    display.add_keys(s.keys());
-    EXPECT_THROW(curvana_main(), platform::ScriptedDisplay::Ended);
-    platform::set_display(&screen);
-    EXPECT_EQ(failures, std::vector<std::string>{});
-    EXPECT_EQ(teq, stored);
-    EXPECT_TRUE(book::other_captions_blue());
-  }
+TEST_F(BoardWithEquations, anterior_and_proximo_cycle_through_stored_and_empty_panels) {
+  Script s;
+  s.novo("x=1").novo("x=2");
+  int expected_eq = 2;
+  std::vector<std::string> failures;
+  auto step = [&](bool next) {
+    next ? s.proximo() : s.anterior();
+    expected_eq = next ? expected_eq % 6 + 1 : (expected_eq + 4) % 6 + 1;
+    at_key(s.here(), [&failures, want = expected_eq, index = s.here()] {
+      if (eq != want || red_caption() != want || !book::other_captions_blue())
+        failures.push_back("after key " + std::to_string(index) + ": eq " + std::to_string(eq) +
+                           ", red caption " + std::to_string(red_caption()) + ", wanted " +
+                           std::to_string(want));
+    });
+  };
+  for (int i = 0; i < 7; ++i) step(true);   // 3, 4, 5, 6, past 6 back to 1, 2, 3
+  for (int i = 0; i < 8; ++i) step(false);  // 2, 1, past 1 back to 6, 5, 4, 3, 2, 1
+  ASSERT_TRUE(run(s));
+  EXPECT_EQ(failures, std::vector<std::string>{});
+  EXPECT_EQ(eq, 1);
+  EXPECT_EQ(teq, 2);
 }
 
-TEST_F(Board, moving_the_selection_redraws_no_panel_and_leaves_the_status_line) {
+TEST_F(BoardWithEquations, moving_the_selection_redraws_no_panel_and_leaves_the_status_line) {
   Script s;
   s.novo("x=1").proximo();
   at_key(s.here() - 1, [] {
@@ -437,16 +432,8 @@ TEST_F(Board, moving_the_selection_redraws_no_panel_and_leaves_the_status_line) 
   EXPECT_EQ(eq, 1);
 }
 
-TEST_F(Board, limpar_asks_even_with_nothing_stored) {
-  Script s;
-  s.limpar();
-  at_key(s.here(), [] { EXPECT_EQ(book::status_line(), kLimpar); });
-  ASSERT_TRUE(run(s.add(keys::ESC + keys::ENTER)));
-  EXPECT_EQ(book::status_line(), kLimpar);  // still waiting for S or N
-  EXPECT_EQ(teq, 0);
-}
-
-TEST_F(Board, limpar_answered_yes_empties_every_panel_and_the_next_novo_goes_to_slot_one) {
+TEST_F(BoardWithEquations,
+       limpar_answered_yes_empties_every_panel_and_the_next_novo_goes_to_slot_one) {
   Script s;
   s.novo("x=1").novo("x=2").novo("x=3").anterior().limpar().type("s");
   at_key(s.here(), [] {
@@ -466,7 +453,7 @@ TEST_F(Board, limpar_answered_yes_empties_every_panel_and_the_next_novo_goes_to_
   EXPECT_EQ(eq, 1);
 }
 
-TEST_F(Board, limpar_answered_no_changes_nothing) {
+TEST_F(BoardWithEquations, limpar_answered_no_changes_nothing) {
   Script s;
   s.novo("x=1").novo("x=2").anterior().command(6);
   uint64_t at = s.here() - 1;

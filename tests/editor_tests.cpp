@@ -9,8 +9,12 @@ using book::field_text_of_panel;
 using book::slot_text;
 using Editor = book::BookTest;
 
-const std::string kInstruction =
-    cp850("Digite a equação e tecle <ENTER> para confirmar ou <ESC> para cancelar.");
+// Texts built on first use: namespace-scope objects of another file may not be ready before.
+const std::string& instruction() {
+  static const std::string text =
+      cp850("Digite a equação e tecle <ENTER> para confirmar ou <ESC> para cancelar.");
+  return text;
+}
 
 TEST_F(Editor, opens_a_sunken_white_field_under_the_prompt) {
   ASSERT_TRUE(run(keys::ENTER));  // "Novo"
@@ -31,8 +35,8 @@ TEST_F(Editor, opens_a_sunken_white_field_under_the_prompt) {
   EXPECT_EQ(platform::pixel_at(x + 10, y + 21), 7);
   EXPECT_EQ(read_text(20, 100, 17, 0), cp850("Digite a equação:"));
   EXPECT_EQ(book::red_caption(), 1);
-  EXPECT_EQ(book::status_line(), kInstruction);
-  EXPECT_EQ(kInstruction.size(), 71u);
+  EXPECT_EQ(book::status_line(), instruction());
+  EXPECT_EQ(instruction().size(), 71u);
 }
 
 // Each case is typed into a new equation: the field shows it at once, and Enter stores it.
@@ -66,7 +70,7 @@ TEST_F(Editor, accepts_its_alphabet_only_and_enters_the_squared_sign_for_several
     SCOPED_TRACE(c.what);
     ASSERT_TRUE(run_fresh(keys::ENTER + c.typed));
     EXPECT_EQ(field_text_of_panel(1), c.shown);
-    EXPECT_EQ(book::status_line(), kInstruction);
+    EXPECT_EQ(book::status_line(), instruction());
 
     ASSERT_TRUE(run_fresh(keys::ENTER + c.typed + keys::ENTER));
     EXPECT_EQ(slot_text(1), c.shown);
@@ -98,7 +102,7 @@ TEST_F(Editor, enter_on_an_empty_text_keeps_the_editor_open) {
   book::Script script;
   script.novo().enter().enter();
   at_key(script.here(), [] {
-    EXPECT_EQ(book::status_line(), kInstruction);
+    EXPECT_EQ(book::status_line(), instruction());
     EXPECT_EQ(teq, 1);  // the new slot is taken while the editor is open
   });
   // Once something is typed, Enter stores it.
@@ -111,7 +115,7 @@ TEST_F(Editor, emptied_old_text_needs_new_input_or_escape) {
   book::Script script;
   script.novo("x=5").editar().backspace(3).enter().enter();
   at_key(script.here(), [] {
-    EXPECT_EQ(book::status_line(), kInstruction);
+    EXPECT_EQ(book::status_line(), instruction());
     EXPECT_EQ(field_text_of_panel(1), "");
   });
   ASSERT_TRUE(run(script.esc()));
