@@ -15,14 +15,17 @@ int red_caption() {
   return found;
 }
 
-const Keys kProximo = keys::menu(1, 5);         // from "Novo" to "Próximo", Enter
-const Keys kAnterior = keys::UP + keys::ENTER;  // from "Próximo" to "Anterior", Enter
+// From "Novo" to "Próximo", Enter. Built when a test runs: the key constants live in another
+// file, whose namespace-scope objects may not be initialised yet while this file's are.
+Keys proximo_from_novo() {
+  return keys::menu(1, 5);
+}
 
 using Board = CurvanaTest;
 
 TEST_F(Board, proximo_and_anterior_cycle_through_all_six_panels_stored_or_not) {
   std::vector<uint8_t> unused;
-  Keys script = kProximo;                                     // eq 2
+  Keys script = proximo_from_novo();                          // eq 2
   for (int i = 0; i < 5; ++i) script = script + keys::ENTER;  // eq 3, 4, 5, 6, 1
   ASSERT_TRUE(run(script));
   EXPECT_EQ(eq, 1);
