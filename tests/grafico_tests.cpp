@@ -284,11 +284,9 @@ TEST_F(PlotScreen, later_slots_draw_over_earlier_ones) {
 // The plot leaves the parabola's last pair on row 0; the main screen's pass starts at (1, 1), so
 // it blacks row 0 and column 0 first.
 TEST_F(PlotScreen, main_screen_after_the_plot_keeps_row_0_and_column_0_black) {
-  screen.on_key = [this] {
-    if (screen.keys_read() == 0) store({"x²-4=0"});
-  };
+  // Typed in the editor: "Novo", x, "<" for the squared sign, -4=0, Enter; then "Gráficos".
+  Keys to_graficos = keys::ENTER + keys::text("x<-4=0") + keys::ENTER + keys::menu(1, 7);
   std::vector<uint8_t> plot;
-  Keys to_graficos = keys::menu(1, 7);
   capture_before_key(to_graficos.size(), &plot);
   EXPECT_TRUE(run(to_graficos + keys::ESC));
   ASSERT_FALSE(plot.empty());
@@ -297,4 +295,5 @@ TEST_F(PlotScreen, main_screen_after_the_plot_keeps_row_0_and_column_0_black) {
   EXPECT_EQ(count_colour(0, 0, 639, 0, 0), 640);
   EXPECT_EQ(count_colour(0, 0, 0, 479, 0), 480);
   EXPECT_EQ(read_text(489, 37, 8, 4), cp850("Gráficos"));
+  EXPECT_EQ(std::string(eq1), cp850("x²-4=0"));
 }
