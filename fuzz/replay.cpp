@@ -10,9 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "support.h"
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
 int main(int argc, char** argv) {
+  fuzzing::every_check = true;
   std::vector<std::filesystem::path> inputs;
   for (int i = 1; i < argc; ++i) {
     std::filesystem::path arg = argv[i];

@@ -31,6 +31,8 @@ const char kClearQuestion[] =
     "es? <S>im <N>\xC6o";
 const char kPlotHint[] = "Tecle <ESC> para retornar.";
 
+bool every_check = false;
+
 void fail(const char* format, ...) {
   std::va_list args;
   va_start(args, format);

@@ -19,6 +19,10 @@ extern const char kEraseQuestion[];
 extern const char kClearQuestion[];
 extern const char kPlotHint[];
 
+// Set when inputs are replayed rather than fuzzed: every input then gets every check, the
+// slow ones included.
+extern bool every_check;
+
 // Reports a broken guarantee and aborts, so that libFuzzer keeps the input as a crash and a
 // replayed regression case fails.
 [[noreturn]] void fail(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -5,8 +5,8 @@
 // by '|'. Control bits 0-1 choose the mode: 0 up to 20 raw bytes in the slot (zeros included),
 // 1 a text over the editor's alphabet (other bytes are mapped onto it), 2 exactly 20 alphabet
 // characters in every slot, 3 exactly 20 raw bytes in the slot beside five 20-character
-// alphabet texts. Bits 2-4 choose the slot (1 to 6), bit 5 plots the text on its own and bits
-// 6-7 both set run visgraf over slots 1 to that slot.
+// alphabet texts. Bits 2-4 choose the slot (1 to 6). The text is read and shown; some inputs
+// also plot it on its own and with visgraf over slots 1 to that slot.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -307,8 +307,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t control = data[0];
   const int mode = control & 3;
   const int16_t target = static_cast<int16_t>((control >> 2 & 7) % 6 + 1);
-  const bool plot_own = control & 0x20;
-  const bool plot_all = (control & 0xC0) == 0xC0;
+  // Plots take far longer than the rest: while fuzzing, a hash of the whole input (FNV-1a) picks
+  // one input in 16 for the text's own plot and one in 64 for visgraf, so that mutants of a
+  // plotting input plot no more often than any other; a replay plots every input both ways.
+  uint32_t hash = 2166136261u;
+  for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+  const bool plot_own = every_check || hash % 16 == 0;
+  const bool plot_all = every_check || hash % 64 == 1;
   std::string rest(reinterpret_cast<const char*>(data) + 1, size - 1);
 
   // The text under test, as the slot will hold it.

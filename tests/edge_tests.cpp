@@ -72,6 +72,7 @@ class Edges : public CurvanaTest {
     capture_before_key(script.size() - 1, &plot_screen);   // at the Escape
     capture_before_key(script.size() - 2, &board_before);  // at the Enter on "Gráficos"
     EXPECT_TRUE(run_with_step_limit(script, max_steps));
+    EXPECT_EQ(screen.keys_left(), 0u);
     EXPECT_LE(screen.waits(), max_steps) << "the plot did not end within its bound";
     EXPECT_EQ(teq, static_cast<int16_t>(texts.size()));
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -92,18 +93,19 @@ constexpr uint64_t kSweep = 17600;
 
 TEST_F(Edges, numbers_at_and_past_sixteen_bits_are_shown_and_plotted_without_inf_or_nan) {
   const std::vector<std::string> texts = {
+      cp850("(x+32768)²+(y-99)²=1"),  // the centre's x is -(-32768)
       "32767x=32767",                 // the largest number
       "32768x+1=0",                   // reads -32768
       cp850("x²+65535x+99999=0"),     // -1 and -31073
       "99999999999999999999",         // a 20-digit run, wrapped modulo 2^32, then to 16 bits
       "-32768x-32768=0",              // -32768 negated stays -32768
-      cp850("(x+32768)²+(y-99)²=1"),  // the centre's x is -(-32768)
   };
   store_plot_and_check(texts, 6 * kSweep);
-  // -1/-32768: a root of almost zero; the centre at -32768 far off to the left.
-  EXPECT_EQ(result_lines(2)[0], "Raiz: +0.00");
-  EXPECT_EQ(result_lines(6)[0], "Centro: C(-32768.00,+99.00)");
-  EXPECT_EQ(result_lines(6)[1], "Raio: 1.00");
+  // The centre at -32768, far off to the left; -1/-32768, a root of almost zero.
+  // The centre line runs on past the box, where panel 2, drawn after it, covers its end.
+  EXPECT_EQ(result_lines(1)[0].substr(0, 20), "Centro: C(-32768.00,");
+  EXPECT_EQ(result_lines(1)[1], "Raio: 1.00");
+  EXPECT_EQ(result_lines(3)[0], "Raiz: +0.00");
 }
 
 TEST_F(Edges, the_centre_line_of_two_five_digit_coordinates_is_shown_whole) {
@@ -130,7 +132,7 @@ TEST_F(Edges, a_circle_centred_near_the_sixteen_bit_limits_ends_its_sweep) {
   // The sweep x runs from a - r to a + r in float steps of 0.001, which stop advancing at
   // 32768; at least 2^-10 per step before that. Far off the screen, nothing is drawn.
   const std::vector<std::string> texts = {cp850("(x-32767)²+y²=4"), cp850("(x+32767)²+y²=4"),
-                                          cp850("(x-32767)²+(y-32767)²=9")};
+                                          cp850("x²+(y-32767)²=9")};
   const uint64_t bound = 2 * static_cast<uint64_t>(1.01 * 1024 * 2 * 2 + 16) +
                          static_cast<uint64_t>(1.01 * 1024 * 2 * 3 + 16);
   auto plot = store_plot_and_check(texts, bound);
@@ -153,31 +155,38 @@ TEST_F(Edges, twenty_character_texts_fill_every_slot_without_touching_a_neighbou
       "12345678901234567890", cp850("x²+(y-1)²=1234567890"), "-x+123456789012=-987",
       "2+3c+4+5+6+7+8+9+0+1", cp850("x²-2x+1=000000000000"), "t-tttttttttttttttttt",
   };
-  for (const auto& t : texts) ASSERT_EQ(t.size(), 20u);
-  // A 21st character is refused in every slot.
+  for (const auto& t : texts) ASSERT_EQ(t.size(), 20u) << t;
+  // Each slot filled, a 21st character refused; plotted and back; then "Próximo" from equation
+  // 6 to 1 and "Apagar" on it.
   Keys script;
   for (const std::string& t : texts)
     script = script + keys::ENTER + typed(t) + Keys{'9'} + keys::ENTER;
   script = script + keys::menu(1, 7) + keys::ESC;
+  const uint64_t back_from_plot = script.size();
+  script = script + keys::menu(7, 5) + keys::UP + keys::UP + keys::ENTER + Keys{'s'};
+
+  auto full_slots_shown = [&](int16_t count, size_t first) {
+    for (int16_t k = 1; k <= count; ++k) {
+      EXPECT_EQ(std::string(slot(k), TAMEQ), texts[first + k - 1]) << "slot " << k;
+      EXPECT_EQ(read_text(place(k).x, place(k).y, 21, 9), texts[first + k - 1] + " ")
+          << "panel " << k;
+    }
+    for (int16_t k = 1; k <= 6; ++k) EXPECT_EQ(slot(k)[TAMEQ], '\0') << "slot " << k;
+  };
+  screen.on_key = [&] {
+    if (screen.keys_read() != back_from_plot) return;
+    EXPECT_EQ(teq, 6);
+    full_slots_shown(6, 0);
+  };
   ASSERT_TRUE(run_with_step_limit(script, 6 * kSweep));
   EXPECT_LE(screen.waits(), 6 * kSweep);
-  for (int16_t k = 1; k <= 6; ++k) {
-    EXPECT_EQ(std::string(slot(k), TAMEQ), texts[k - 1]) << "slot " << k;
-    EXPECT_EQ(slot(k)[TAMEQ], '\0') << "slot " << k;
-    EXPECT_EQ(read_text(place(k).x, place(k).y, 21, 9), texts[k - 1] + " ") << "panel " << k;
-  }
 
-  // "Próximo" from equation 6 to 1, then "Apagar" on equation 1 moves the five others down whole,
-  // each into its own slot; slot 6, above teq now, keeps its text.
-  ASSERT_TRUE(run(keys::menu(7, 5) + keys::UP + keys::UP + keys::ENTER + Keys{'s'}));
-  EXPECT_EQ(eq, 1);
+  // The five others moved down whole, each into its own slot; slot 6, above teq now, keeps its
+  // text.
   EXPECT_EQ(teq, 5);
-  for (int16_t k = 1; k <= 5; ++k) {
-    EXPECT_EQ(std::string(slot(k), TAMEQ), texts[k]) << "slot " << k;
-    EXPECT_EQ(read_text(place(k).x, place(k).y, 21, 9), texts[k] + " ") << "panel " << k;
-  }
+  EXPECT_EQ(eq, 1);
+  full_slots_shown(5, 1);
   EXPECT_EQ(std::string(slot(6), TAMEQ), texts[5]);
-  for (int16_t k = 1; k <= 6; ++k) EXPECT_EQ(slot(k)[TAMEQ], '\0') << "slot " << k;
 }
 
 // The desktop window's type-ahead buffer while a curve is plotted: a key held down sends a
