@@ -1,0 +1,48 @@
+// Key scripts played in the browser page; the canvas must equal, pixel for pixel, the screen the
+// desktop build's scripted display renders for the same keys.
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import * as h from "./harness.mjs";
+
+// The end-to-end suite's scenarios, and the browser's own.
+const dirs = [path.join(h.root, "tests/e2e/scenarios"), path.join(h.root, "tests/web/scenarios")];
+const scenarios = dirs
+  .filter((d) => fs.existsSync(d))
+  .flatMap((d) => fs.readdirSync(d).filter((f) => f.endsWith(".keys")).map((f) => path.join(d, f)))
+  .sort();
+
+describe("key scripts in the browser", () => {
+  let server, browser;
+  before(async () => {
+    server = await h.serve();
+    browser = await h.launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  test("the page starts on the main screen of the scripted render", async () => {
+    const { page, errors } = await h.open_page(browser, server.url);
+    const diff = h.compare("start", h.scripted_render("start", []), await h.canvas_indices(page));
+    assert.equal(diff, "");
+    assert.deepEqual(errors, []);
+    await page.context().close();
+  });
+
+  for (const file of scenarios) {
+    const name = path.basename(file, ".keys");
+    test(`scenario ${name}`, async () => {
+      const steps = h.parse_script(fs.readFileSync(file, "utf8"));
+      const { page, errors } = await h.open_page(browser, server.url);
+      await h.play(page, steps);
+      const expected = h.scripted_render(name, steps.flatMap((s) => s.codes || []));
+      assert.equal(h.compare(name, expected, await h.canvas_indices(page)), "");
+      assert.deepEqual(errors, []);
+      await page.context().close();
+    });
+  }
+});

@@ -1,0 +1,18 @@
+# The web build (emcmake cmake -S . -B build-web): build-web/curvana.html, one self-contained page.
+# The program's modules are the desktop's; only the display differs (display_web.cpp, glue.js).
+set_target_properties(curvana PROPERTIES SUFFIX .html)
+target_link_options(curvana PRIVATE
+  # getch and delay wait by unwinding to the browser and resuming afterwards. The saved call
+  # stack peaked at CURVANA_ASYNCIFY_PEAK bytes (measured by tests/web); the default of 4096 would
+  # do, the margin covers deeper calls than the tests reach.
+  -sASYNCIFY=1
+  -sASYNCIFY_STACK_SIZE=65536
+  -sSINGLE_FILE=1
+  -sMINIFY_HTML=0  # the packaged emcc cannot run its HTML minifier
+  -sENVIRONMENT=web
+  -sEXIT_RUNTIME=0
+  -sEXPORTED_FUNCTIONS=_main,_curvana_key_names,_curvana_key,_curvana_keys_waiting,_curvana_delay_ms,_curvana_delay_calls
+  --pre-js ${PROJECT_SOURCE_DIR}/web/glue.js
+  --shell-file ${PROJECT_SOURCE_DIR}/web/shell.html)
+set_property(TARGET curvana APPEND PROPERTY LINK_DEPENDS
+  ${PROJECT_SOURCE_DIR}/web/glue.js ${PROJECT_SOURCE_DIR}/web/shell.html)
