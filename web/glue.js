@@ -9,6 +9,7 @@
 var curvanaPage = (function () {
   const page = {
     running: false,
+    ended: false,     // the program has left through "Sair"
     waiting: false,   // the program waits for a key and has none
     idleSince: 0,     // performance.now() when it began to wait
     wake: null,
@@ -108,6 +109,7 @@ var curvanaPage = (function () {
 
   page.close = function () {
     page.running = false;
+    page.ended = true;
     show("ended");
     document.getElementById("again").focus();
   };
@@ -132,8 +134,15 @@ var curvanaPage = (function () {
   page.idle = function () {
     return page.running && page.waiting && _curvana_keys_waiting() === 0;
   };
+  // Idle, or ended with its last screen left on the (hidden) canvas.
+  page.settled = function () {
+    return page.ended || page.idle();
+  };
   page.keysWaiting = function () {
     return _curvana_keys_waiting();
+  };
+  page.asyncifyStackSize = function () {
+    return Asyncify.StackSize;
   };
   page.delayMs = function () {
     return _curvana_delay_ms();

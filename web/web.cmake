@@ -3,10 +3,10 @@
 set_target_properties(curvana PROPERTIES SUFFIX .html)
 target_link_options(curvana PRIVATE
   # getch and delay wait by unwinding to the browser and resuming afterwards. The saved call
-  # stack peaked at CURVANA_ASYNCIFY_PEAK bytes (measured by tests/web); the default of 4096 would
-  # do, the margin covers deeper calls than the tests reach.
+  # stack measured at most 176 bytes in a plot (288 in a -O0 build); tests/web checks that the
+  # peak stays below a quarter of this.
   -sASYNCIFY=1
-  -sASYNCIFY_STACK_SIZE=65536
+  -sASYNCIFY_STACK_SIZE=16384
   -sSINGLE_FILE=1
   -sMINIFY_HTML=0  # the packaged emcc cannot run its HTML minifier
   -sENVIRONMENT=web

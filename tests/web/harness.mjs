@@ -74,9 +74,9 @@ export async function open_page(browser, url, options = {}) {
   return { page, context, errors };
 }
 
-// Waits until the program has handled every key sent and waits for the next one.
+// Waits until the program has handled every key sent and waits for the next one (or has ended).
 export async function wait_idle(page, timeout = 120000) {
-  await page.waitForFunction(() => window.curvanaPage && window.curvanaPage.idle(), null, {
+  await page.waitForFunction(() => window.curvanaPage && window.curvanaPage.settled(), null, {
     timeout,
     polling: 20,
   });
@@ -107,26 +107,20 @@ const NAMED = {
 };
 for (let n = 1; n <= 10; n++) NAMED["F" + n] = { key: "F" + n, codes: [0, 58 + n] };
 
-// xdotool's names of the characters on the keyboard.
+// xdotool's names of the printable ASCII characters that are not letters or digits.
 const CHARACTERS = {
-  space: " ", less: "<", greater: ">", at: "@", plus: "+", minus: "-", equal: "=",
-  parenleft: "(", parenright: ")", period: ".", comma: ",", slash: "/", asterisk: "*",
-  twosuperior: "\u00b2", ccedilla: "\u00e7", atilde: "\u00e3", otilde: "\u00f5",
-  aacute: "\u00e1", eacute: "\u00e9", ecircumflex: "\u00ea", iacute: "\u00ed", oacute: "\u00f3",
-  masculine: "\u00ba", numbersign: "#", exclam: "!", question: "?", colon: ":", semicolon: ";",
-};
-
-// Code page 850 bytes of the characters above 0x7F that the tests type.
-const CP850 = {
-  "\u00e7": 0x87, "\u00e3": 0xc6, "\u00f5": 0xe4, "\u00e1": 0xa0, "\u00e9": 0x82, "\u00ea": 0x88,
-  "\u00ed": 0xa1, "\u00f3": 0xa2, "\u00ba": 0xa7, "\u00b2": 0xfd, "\u00c7": 0x80,
+  space: " ", exclam: "!", quotedbl: '"', numbersign: "#", dollar: "$", percent: "%",
+  ampersand: "&", apostrophe: "'", parenleft: "(", parenright: ")", asterisk: "*", plus: "+",
+  comma: ",", minus: "-", period: ".", slash: "/", colon: ":", semicolon: ";", less: "<",
+  equal: "=", greater: ">", question: "?", at: "@", bracketleft: "[", backslash: "\\",
+  bracketright: "]", asciicircum: "^", underscore: "_", grave: "`", braceleft: "{", bar: "|",
+  braceright: "}", asciitilde: "~",
 };
 
 function char_codes(ch) {
   const cp = ch.codePointAt(0);
   if (cp >= 0x20 && cp < 0x7f) return [cp];
-  if (ch in CP850) return [CP850[ch]];
-  throw new Error(`no code page 850 byte known for ${JSON.stringify(ch)}`);
+  throw new Error(`key scripts type printable ASCII only, not ${JSON.stringify(ch)}`);
 }
 
 // One xdotool key name ("Down", "ctrl+c", "less", "x") as a Playwright key and console codes.
@@ -158,23 +152,22 @@ export function translate_key(name) {
   return { key: prefix + key, codes };
 }
 
-// Parses a key script into steps: {press: "Playwright key", codes: [...]} or {wait: true}.
+// Parses a key script into steps: {key: "Playwright key", codes: [...]} or {wait: true}.
 export function parse_script(text) {
   const steps = [];
   for (const raw of text.split("\n")) {
-    const line = raw.replace(/\r$/, "");
-    const trimmed = line.trim();
-    if (trimmed === "" || trimmed.startsWith("#")) continue;
-    const [command] = trimmed.split(/\s+/, 1);
-    if (command === "key") {
-      for (const name of trimmed.slice(3).trim().split(/\s+/)) steps.push(translate_key(name));
-    } else if (command === "type") {
-      const text = line.slice(line.indexOf("type") + 5);
-      for (const ch of text) steps.push({ key: ch, codes: char_codes(ch) });
-    } else if (command === "wait-plot") {
+    const line = raw.replace(/#.*/, "").trim();  // `#` starts a comment anywhere
+    if (line === "") continue;
+    const command = line.split(/\s+/, 1)[0];
+    const rest = line.slice(command.length).trim();
+    if (command === "key" && rest !== "") {
+      for (const name of rest.split(/\s+/)) steps.push(translate_key(name));
+    } else if (command === "type" && rest !== "") {
+      for (const ch of rest) steps.push({ key: ch, codes: char_codes(ch) });
+    } else if (command === "wait-plot" && rest === "") {
       steps.push({ wait: true });
     } else {
-      throw new Error(`unknown command in key script: ${line}`);
+      throw new Error(`not a key script line: ${raw}`);
     }
   }
   return steps;

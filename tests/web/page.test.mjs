@@ -98,8 +98,9 @@ describe("the browser page", () => {
     assert.equal(await page.locator("#screen").isVisible(), false);
     assert.match(await page.locator("#ended").innerText(), /O Curvana foi encerrado/);
     // Keys on the closing screen go to the page: Enter on the focused button starts again.
-    await page.keyboard.press("Enter");
+    await Promise.all([page.waitForEvent("load"), page.keyboard.press("Enter")]);
     await h.wait_idle(page);
+    assert.equal(await page.evaluate(() => window.curvanaPage.ended), false);
     assert.equal(h.compare("again", h.scripted_render("again", []), await h.canvas_indices(page)), "");
     assert.deepEqual(errors, []);
     await page.context().close();

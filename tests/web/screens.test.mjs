@@ -42,6 +42,12 @@ describe("key scripts in the browser", () => {
       const expected = h.scripted_render(name, steps.flatMap((s) => s.codes || []));
       assert.equal(h.compare(name, expected, await h.canvas_indices(page)), "");
       assert.deepEqual(errors, []);
+      // The waits' saved call stacks stay well inside the room the build gives them.
+      const [peak, room] = await page.evaluate(() => [
+        window.curvanaPage.asyncifyPeak,
+        window.curvanaPage.asyncifyStackSize(),
+      ]);
+      assert.ok(peak > 0 && 4 * peak <= room, `Asyncify stack peak ${peak} of ${room} bytes`);
       await page.context().close();
     });
   }
