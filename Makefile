@@ -7,7 +7,7 @@ WEBBUILD := build-web
 # node modules (acorn) only through NODE_PATH when node itself is not Debian's.
 WEBENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
-.PHONY: run build test test-unit test-sanitized test-web web web-deps deps format clean
+.PHONY: run build test test-unit test-sanitized test-web bench-web web web-deps deps format clean
 
 deps:
 	@scripts/install-deps base test
@@ -48,6 +48,10 @@ test-web: web build tests/web/node_modules/.package-lock.json
 	cd tests/web && node --test --test-concurrency=1 *.test.mjs
 
 test: test-unit test-sanitized test-web
+
+# The browser's pacing of a 16 000-step curve and the page's size, one line (--json for JSON).
+bench-web: web tests/web/node_modules/.package-lock.json
+	node tests/web/pacing.mjs
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

@@ -187,14 +187,6 @@ export async function press(page, key) {
   }
 }
 
-export async function play(page, steps) {
-  for (const step of steps) {
-    if (step.wait) await wait_idle(page);
-    else await press(page, step.key);
-  }
-  await wait_idle(page);
-}
-
 // ---- Screens as palette indices, one byte a pixel ----
 
 export async function canvas_indices(page) {
@@ -244,6 +236,14 @@ export function scripted_render(name, codes) {
   const file = path.join(out_dir, `${name}.expected.png`);
   execFileSync(render_tool, [file, ...codes.map(String)]);
   return png_indices(file);
+}
+
+// The codes the renderer reads from a key script, one array for the whole script; null when the
+// renderer does not read key scripts.
+export function scripted_codes(file) {
+  if (!fs.existsSync(path.join(root, "tests/tools/keyscript.h"))) return null;
+  const out = execFileSync(render_tool, ["--script", file, "--print-codes"], { encoding: "utf8" });
+  return out.split("\n").flatMap((line) => line.match(/-?\d+/g) || []).map(Number);
 }
 
 // "" when equal; otherwise where they differ, with both screens written next to each other.

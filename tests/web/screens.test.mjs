@@ -37,10 +37,28 @@ describe("key scripts in the browser", () => {
     const name = path.basename(file, ".keys");
     test(`scenario ${name}`, async () => {
       const steps = h.parse_script(fs.readFileSync(file, "utf8"));
+      const codes = steps.flatMap((s) => s.codes || []);
+      const printed = h.scripted_codes(file);
+      if (printed) assert.deepEqual(codes, printed, "the script's codes as the renderer reads them");
       const { page, errors } = await h.open_page(browser, server.url);
-      await h.play(page, steps);
-      const expected = h.scripted_render(name, steps.flatMap((s) => s.codes || []));
-      assert.equal(h.compare(name, expected, await h.canvas_indices(page)), "");
+      // The screen is compared where the script waits for a plot and at its end, each time with
+      // the scripted render of the codes sent so far.
+      let sent = 0, checkpoint = 0;
+      const check = async () => {
+        await h.wait_idle(page);
+        const label = `${name}-${++checkpoint}`;
+        const expected = h.scripted_render(label, codes.slice(0, sent));
+        assert.equal(h.compare(label, expected, await h.canvas_indices(page)), "", label);
+      };
+      for (const step of steps) {
+        if (step.wait) {
+          await check();
+        } else {
+          await h.press(page, step.key);
+          sent += step.codes.length;
+        }
+      }
+      await check();
       assert.deepEqual(errors, []);
       // The waits' saved call stacks stay well inside the room the build gives them.
       const [peak, room] = await page.evaluate(() => [
@@ -50,5 +68,7 @@ describe("key scripts in the browser", () => {
       assert.ok(peak > 0 && 4 * peak <= room, `Asyncify stack peak ${peak} of ${room} bytes`);
       await page.context().close();
     });
+  }
+});
   }
 });
