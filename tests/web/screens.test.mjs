@@ -70,5 +70,3 @@ describe("key scripts in the browser", () => {
     });
   }
 });
-  }
-});
