@@ -152,26 +152,30 @@ export function translate_key(name) {
   return { key: prefix + key, codes };
 }
 
-// Parses a key script into steps: {key: "Playwright key", codes: [...]} or {wait: true}.
+// Parses a key script into lines: {line, wait: true} for wait-plot, or {line, keys: [{key:
+// "Playwright key", codes: [...]}, ...]}.
 export function parse_script(text) {
-  const steps = [];
-  for (const raw of text.split("\n")) {
+  const lines = [];
+  text.split("\n").forEach((raw, index) => {
     const line = raw.replace(/#.*/, "").trim();  // `#` starts a comment anywhere
-    if (line === "") continue;
+    if (line === "") return;
     const command = line.split(/\s+/, 1)[0];
     const rest = line.slice(command.length).trim();
+    const number = index + 1;
     if (command === "key" && rest !== "") {
-      for (const name of rest.split(/\s+/)) steps.push(translate_key(name));
+      lines.push({ line: number, keys: rest.split(/\s+/).map(translate_key) });
     } else if (command === "type" && rest !== "") {
-      for (const ch of rest) steps.push({ key: ch, codes: char_codes(ch) });
+      lines.push({ line: number, keys: [...rest].map((ch) => ({ key: ch, codes: char_codes(ch) })) });
     } else if (command === "wait-plot" && rest === "") {
-      steps.push({ wait: true });
+      lines.push({ line: number, wait: true });
     } else {
-      throw new Error(`not a key script line: ${raw}`);
+      throw new Error(`line ${number}: not a key script line: ${raw}`);
     }
-  }
-  return steps;
+  });
+  return lines;
 }
+
+export const codes_of = (lines) => lines.flatMap((l) => (l.keys || []).flatMap((k) => k.codes));
 
 // Presses a key. Playwright knows the keys of a US keyboard; a character from another layout
 // ("ç" on a Portuguese one) is sent as the key event such a keyboard makes.
@@ -230,20 +234,30 @@ export function write_png(file, indices) {
   fs.writeFileSync(file, PNG.sync.write(png));
 }
 
-// The screen the desktop build's scripted display shows after the same key codes.
+// The screen the desktop build's scripted display shows after the same key codes. `ended` is
+// true or false when the renderer says whether the program ended, undefined when it does not.
 export function scripted_render(name, codes) {
   fs.mkdirSync(out_dir, { recursive: true });
   const file = path.join(out_dir, `${name}.expected.png`);
-  execFileSync(render_tool, [file, ...codes.map(String)]);
-  return png_indices(file);
+  const out = execFileSync(render_tool, [file, ...codes.map(String)], { encoding: "utf8" });
+  const last = out.trim().split("\n").pop();
+  const ended = /^ended/.test(last) ? true : last === "waiting" ? false : undefined;
+  const screen = png_indices(file);
+  screen.ended = ended;
+  return screen;
 }
 
-// The codes the renderer reads from a key script, one array for the whole script; null when the
-// renderer does not read key scripts.
+// The codes the renderer reads from a key script, all in one array; null when the renderer does
+// not read key scripts.
 export function scripted_codes(file) {
   if (!fs.existsSync(path.join(root, "tests/tools/keyscript.h"))) return null;
   const out = execFileSync(render_tool, ["--script", file, "--print-codes"], { encoding: "utf8" });
-  return out.split("\n").flatMap((line) => line.match(/-?\d+/g) || []).map(Number);
+  // "LINE key NAME: CODES" or "LINE type TEXT: CODES" a step, "LINE wait-plot", then how it ends.
+  return out
+    .split("\n")
+    .map((l) => l.match(/^\d+ (?:key|type) .*: ([\d ]+)$/))
+    .filter(Boolean)
+    .flatMap((m) => m[1].trim().split(/\s+/).map(Number));
 }
 
 // "" when equal; otherwise where they differ, with both screens written next to each other.

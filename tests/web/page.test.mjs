@@ -47,6 +47,27 @@ describe("the browser page", () => {
     await page.context().close();
   });
 
+  test("keys typed during a plot wait in a buffer of 15 strokes; more are dropped", async () => {
+    const { page, errors } = await h.open_page(browser, server.url);
+    // Novo, x²+y²=1 (a circle of 2 000 steps), then Gráficos.
+    for (const key of ["Enter", "x", "<", "+", "y", "<", "=", "1", "Enter"]) await h.press(page, key);
+    for (let i = 0; i < 6; i++) await h.press(page, "ArrowRight");
+    await h.wait_idle(page);
+    await h.press(page, "Enter");
+    for (let i = 0; i < 16; i++) await h.press(page, "a");
+    await h.press(page, "ArrowUp");
+    const waiting = await page.evaluate(() => [window.curvanaPage.idle(), window.curvanaPage.keysWaiting()]);
+    assert.deepEqual(waiting, [false, 15], "still plotting, 15 codes kept");
+    await h.wait_idle(page);  // the plot done, all 15 read: the plot screen waits for Escape
+    await h.press(page, "Escape");
+    await h.wait_idle(page);
+    const codes = [13, 120, 60, 43, 121, 60, 61, 49, 13, ...Array(6).fill([0, 77]).flat(), 13,
+      ...Array(15).fill(97), 27];
+    assert.equal(h.compare("type-ahead", h.scripted_render("type-ahead", codes), await h.canvas_indices(page)), "");
+    assert.deepEqual(errors, []);
+    await page.context().close();
+  });
+
   test("the canvas has the largest whole-number scale that fits, with sharp pixels", async () => {
     for (const [viewport, scale] of [
       [{ width: 1400, height: 1100 }, 2],

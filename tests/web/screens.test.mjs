@@ -36,36 +36,39 @@ describe("key scripts in the browser", () => {
   for (const file of scenarios) {
     const name = path.basename(file, ".keys");
     test(`scenario ${name}`, async () => {
-      const steps = h.parse_script(fs.readFileSync(file, "utf8"));
-      const codes = steps.flatMap((s) => s.codes || []);
+      const lines = h.parse_script(fs.readFileSync(file, "utf8"));
+      const codes = h.codes_of(lines);
       const printed = h.scripted_codes(file);
       if (printed) assert.deepEqual(codes, printed, "the script's codes as the renderer reads them");
       const { page, errors } = await h.open_page(browser, server.url);
-      // The screen is compared where the script waits for a plot and at its end, each time with
-      // the scripted render of the codes sent so far.
-      let sent = 0, checkpoint = 0;
-      const check = async () => {
+      // As in the end-to-end suite, the screen is compared after every line, once the program has
+      // read all its keys and waits for the next, with the scripted render of the codes sent so
+      // far; a line followed by wait-plot (its keys start a plot, or come during one) is compared
+      // at the wait-plot, once the plot is drawn.
+      let sent = 0;
+      for (const [index, line] of lines.entries()) {
+        for (const key of line.keys || []) {
+          await h.press(page, key.key);
+          sent += key.codes.length;
+        }
+        if (lines[index + 1]?.wait) continue;
         await h.wait_idle(page);
-        const label = `${name}-${++checkpoint}`;
+        const label = `${name}-line${line.line}`;
         const expected = h.scripted_render(label, codes.slice(0, sent));
-        assert.equal(h.compare(label, expected, await h.canvas_indices(page)), "", label);
-      };
-      for (const step of steps) {
-        if (step.wait) {
-          await check();
-        } else {
-          await h.press(page, step.key);
-          sent += step.codes.length;
+        assert.equal(h.compare(label, expected, await h.canvas_indices(page)), "", `line ${line.line}`);
+        if (expected.ended !== undefined) {
+          const ended = await page.evaluate(() => window.curvanaPage.ended);
+          assert.equal(ended, expected.ended, `line ${line.line}: ended`);
         }
       }
-      await check();
       assert.deepEqual(errors, []);
       // The waits' saved call stacks stay well inside the room the build gives them.
       const [peak, room] = await page.evaluate(() => [
         window.curvanaPage.asyncifyPeak,
         window.curvanaPage.asyncifyStackSize(),
       ]);
-      assert.ok(peak > 0 && 4 * peak <= room, `Asyncify stack peak ${peak} of ${room} bytes`);
+      assert.ok(4 * peak <= room && (peak > 0 || codes.length === 0),
+        `Asyncify stack peak ${peak} of ${room} bytes`);
       await page.context().close();
     });
   }
