@@ -496,9 +496,98 @@ int16_t calcula(float* pa, float* pb, float* pc, float* pr, const char* p) {
   return 3;
 }
 
-void sen(const char* /*p*/) {}
-void cos(const char* /*p*/) {}
-void tan(const char* /*p*/) {}
+namespace {
+
+enum class Forma { mais, menos, vezes };
+
+// The reading shared by sen, cos and tan, with L the reader's letter: writes the global a and b
+// and tells which form the text has (A + B·L, A − B·L or B·L).
+Forma le_trig(const char* p, char L) {
+  b = 1;
+  if (p[0] == L || ((p[0] == '+' || p[0] == '-') && p[1] == L)) {
+    // Letter first, or directly after a leading sign; b stays 1.
+    a = p[0] == '-' ? -1 : 1;
+    if (p[1] == '+') return Forma::mais;
+    if (p[1] == '-') return Forma::menos;
+    return Forma::vezes;
+  }
+  if (p[0] == '+')
+    a = platform::atoi(p + 1);
+  else if (p[0] == '-')
+    a = platform::neg16(platform::atoi(p + 1));
+  else
+    a = platform::atoi(p);
+
+  // The letter, from position 1 on. The classification guarantees one; should a caller pass a
+  // text without it, the scan stops at the end of the text and the end counts as its place.
+  int16_t l = p[0] == '\0' ? 0 : 1;
+  while (p[l] != '\0' && p[l] != L) ++l;
+  // The operator is looked for two places before the letter, then directly before it; a place
+  // before position 0 holds no sign.
+  int16_t k = static_cast<int16_t>(l - 2);
+  if (k >= 0 && p[k] == '+') {
+    b = platform::atoi(p + k + 1);
+    return Forma::mais;
+  }
+  if (k >= 0 && p[k] == '-') {
+    b = platform::neg16(platform::atoi(p + k + 1));
+    return Forma::menos;
+  }
+  if (l >= 1 && p[l - 1] == '+') {
+    b = 1;
+    return Forma::mais;
+  }
+  if (l >= 1 && p[l - 1] == '-') {
+    b = -1;
+    return Forma::menos;
+  }
+  b = -1;
+  return Forma::vezes;
+}
+
+}  // namespace
+
+void sen(const char* p) {
+  switch (le_trig(p, 's')) {
+    case Forma::mais:
+      smais(&a, &b);
+      break;
+    case Forma::menos:
+      smenos(&a, &b);
+      break;
+    case Forma::vezes:
+      svezes(&a);
+      break;
+  }
+}
+
+void cos(const char* p) {
+  switch (le_trig(p, 'c')) {
+    case Forma::mais:
+      cmais(&a, &b);
+      break;
+    case Forma::menos:
+      cmenos(&a, &b);
+      break;
+    case Forma::vezes:
+      cvezes(&a);
+      break;
+  }
+}
+
+void tan(const char* p) {
+  switch (le_trig(p, 't')) {
+    case Forma::mais:
+      tmais(&a, &b);
+      break;
+    case Forma::menos:
+      tmenos(&a, &b);
+      break;
+    case Forma::vezes:
+      tvezes(&a);
+      break;
+  }
+}
 
 // ---- Analysis ----
 
@@ -609,5 +698,18 @@ void mostra() {
 // ---- Plot screen command ----
 
 int16_t grafico() {
-  return 0;
+  int16_t tecla;
+
+  if (teq == 0) return 0;
+  setbkcolor(0);
+  cleardevice();
+  visgraf(teq);
+  // The hint comes only after the last curve. Keys typed while plotting wait in the type-ahead
+  // buffer and are read now, in order; every code but Escape is discarded.
+  setcolor(15);
+  outtextxy(5, 470, "Tecle <ESC> para retornar.");
+  do {
+    tecla = getch();
+  } while (tecla != 27);
+  return 1;
 }

@@ -1,19 +1,12 @@
 // The board: captions, Anterior and Próximo, and Limpar, driven through the menu loop.
 #include <cstring>
 
+#include "support/book_helpers.h"
 #include "support/fixture.h"
 
 namespace {
 
-// The panel whose caption is red; 0 when none is, -1 when more than one is.
-int red_caption() {
-  int found = 0;
-  for (int k = 1; k <= 6; ++k) {
-    int x = 10 + 210 * ((k - 1) % 3) + 62, y = 60 + 190 * ((k - 1) / 3) + 8;
-    if (read_text(x, y, 9, 4) == cp850("Equação ") + char('0' + k)) found = found ? -1 : k;
-  }
-  return found;
-}
+using book::red_caption;
 
 // From "Novo" to "Próximo", Enter. Built when a test runs: the key constants live in another
 // file, whose namespace-scope objects may not be initialised yet while this file's are.

@@ -468,17 +468,6 @@ TEST_F(BoardWithEquations, limpar_answered_no_changes_nothing) {
 // ---- The menu highlight ----
 
 TEST_F(Book, the_highlight_stays_on_the_command_just_run) {
-  const char* const labels[9] = {nullptr,
-                                 "Novo",
-                                 "Editar",
-                                 "Apagar",
-                                 "Anterior",
-                                 "Pr\xA2ximo",
-                                 "Limpar",
-                                 "Gr\xA0"
-                                 "ficos",
-                                 "Sair"};
-  const int label_x[9] = {0, 31, 106, 188, 258, 341, 422, 489, 578};
   struct Case {
     int entry;
     Keys after;  // the keys that end the command
@@ -491,13 +480,15 @@ TEST_F(Book, the_highlight_stays_on_the_command_just_run) {
       {6, keys::text("N")},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(labels[c.entry]);
+    SCOPED_TRACE(kMenuLabels[c.entry]);
     Script s;
     s.novo("x=1").command(c.entry).add(c.after);
     ASSERT_TRUE(run_fresh(s.keys()));
+    EXPECT_EQ(menu_highlight(), c.entry);
     for (int i = 1; i <= 8; ++i) {
-      std::string label = labels[i];
-      EXPECT_EQ(read_text(label_x[i], 37, label.size(), i == c.entry ? 4 : 1), label) << i;
+      if (i == c.entry) continue;
+      EXPECT_EQ(read_text(kMenuLabelX[i], 37, std::string(kMenuLabels[i]).size(), 1),
+                kMenuLabels[i]);
     }
     EXPECT_EQ(book::status_line(), book::idle_message());
   }
