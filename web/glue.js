@@ -176,7 +176,10 @@ var curvanaPage = (function () {
   window.addEventListener("resize", fit);
   document.addEventListener("fullscreenchange", fit);
   // The page's script stands at the end of its body, so the elements are there already.
-  document.getElementById("fullscreen").addEventListener("click", toggleFullscreen);
+  document.getElementById("fullscreen").addEventListener("click", (e) => {
+    e.currentTarget.blur();  // keys go to the program, not to a focused button
+    toggleFullscreen();
+  });
   document.getElementById("again").addEventListener("click", () => location.reload());
   return page;
 })();

@@ -3,8 +3,8 @@
 set_target_properties(curvana PROPERTIES SUFFIX .html)
 target_link_options(curvana PRIVATE
   # getch and delay wait by unwinding to the browser and resuming afterwards. The saved call
-  # stack measured at most 176 bytes in a plot (288 in a -O0 build); tests/web checks that the
-  # peak stays below a quarter of this.
+  # stack measured at most 316 bytes (in the editor and in a plot; 288 in a plot of a -O0 build),
+  # well inside the default 4096; tests/web checks that the peak stays below a quarter of this.
   -sASYNCIFY=1
   -sASYNCIFY_STACK_SIZE=16384
   -sSINGLE_FILE=1
