@@ -6,8 +6,12 @@ FUZZBUILD := build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 1
 FUZZ_TEST_SECONDS ?= 30
+WEBBUILD := build-web
+# Debian's emscripten runs its JavaScript optimiser with the machine's node, which finds Debian's
+# node modules (acorn) only through NODE_PATH when node itself is not Debian's.
+WEBENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
-.PHONY: run build test test-unit test-sanitized test-fuzz fuzz fuzz-build deps format clean
+.PHONY: run build test test-unit test-sanitized test-web test-fuzz fuzz fuzz-build bench-web web web-deps deps format clean
 
 deps:
 	@scripts/install-deps base test
@@ -48,10 +52,32 @@ test-fuzz: fuzz-build
 	@fuzz/run text $(FUZZ_TEST_SECONDS)
 	@fuzz/run keys $(FUZZ_TEST_SECONDS)
 
-test: test-unit test-sanitized test-fuzz
+
+# The web version: build-web/curvana.html, one self-contained page (README, "In the browser").
+web-deps:
+	@scripts/install-deps base web
+
+web: web-deps
+	@$(WEBENV) emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(WEBENV) cmake --build $(WEBBUILD) -j $(JOBS)
+	@ls -l $(WEBBUILD)/curvana.html
+
+tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+	@touch $@
+
+# The page in headless Chromium, compared pixel by pixel with the desktop build's scripted render.
+test-web: web build tests/web/node_modules/.package-lock.json
+	cd tests/web && node --test --test-concurrency=1 *.test.mjs
+
+test: test-unit test-sanitized test-fuzz test-web
+
+# The browser's pacing of a 16 000-step curve and the page's size, one line (--json for JSON).
+bench-web: web tests/web/node_modules/.package-lock.json
+	node tests/web/pacing.mjs
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD) $(FUZZBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(WEBBUILD) $(FUZZBUILD)
