@@ -177,6 +177,7 @@ struct Run {
   uint64_t steps_since_key = 0;
   uint64_t step_bound = 0;
   bool leaving = false;
+  bool plotted = false;
 };
 
 }  // namespace
@@ -201,6 +202,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     run.steps_since_key = 0;
     check_store();
     Screen now = which_screen();
+    if (now == Screen::plot && !run.plotted) run.plotted = true, tally("plotted");
     if (now != Screen::plot) {
       if (!run.checked.same_as_now(now)) {
         check_board(now == Screen::editor ? eq : 0);
