@@ -38,7 +38,8 @@ def log(msg):
 # ---- Key scripts (the same format as tests/tools/keyscript.h) ----
 
 def parse_script(path):
-    """Steps of a key script: ('key', [names]), ('type', text) or ('wait-plot', None)."""
+    """Command lines of a key script: (line number, 'key', [names]), (line number, 'type', text)
+    or (line number, 'wait-plot', None)."""
     steps = []
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
@@ -48,15 +49,11 @@ def parse_script(path):
             command, _, rest = line.partition(" ")
             rest = rest.strip()
             if command == "key":
-                names = rest.split()
-                if steps and steps[-1][0] == "key":
-                    steps[-1][1].extend(names)
-                else:
-                    steps.append(("key", names))
+                steps.append((number, "key", rest.split()))
             elif command == "type":
-                steps.append(("type", rest))
+                steps.append((number, "type", rest))
             elif command == "wait-plot":
-                steps.append(("wait-plot", None))
+                steps.append((number, "wait-plot", None))
             else:
                 raise Failure(f"{path}:{number}: unknown command {command!r}")
     return steps
@@ -278,8 +275,7 @@ class Bench:
         screen, self.geometry = reduce_xwd(self.capture_raw())
         return screen
 
-    def send(self, step):
-        kind, arg = step
+    def send(self, kind, arg):
         delay = str(self.args.key_delay)
         if kind == "key":
             self.x("xdotool", "key", "--delay", delay, *arg, timeout=60)
@@ -293,8 +289,9 @@ class Bench:
 # ---- The modes ----
 
 def render(args, script, workdir):
-    """curvana-render's screens for `script`: (checkpoint screens, final screen, ended status)."""
-    prefix = os.path.join(workdir, "expected-wait-plot-")
+    """curvana-render's run of `script`: ({line: screen file after that line}, ended status or
+    None while the program still waits for keys)."""
+    prefix = os.path.join(workdir, "expected-line-")
     final = os.path.join(workdir, "expected-end.ppm")
     done = subprocess.run([args.render, "--script", script, "--checkpoints", prefix, final],
                           capture_output=True, timeout=120)
@@ -302,27 +299,26 @@ def render(args, script, workdir):
         raise Failure("curvana-render failed: " + done.stderr.decode(errors="replace"))
     result = done.stdout.decode().split()
     ended = int(result[1]) if result[:1] == ["ended"] else None
-    checkpoints = []
-    k = 1
-    while os.path.exists(f"{prefix}{k}.ppm"):
-        checkpoints.append(read_ppm(f"{prefix}{k}.ppm"))
-        k += 1
-    return checkpoints, read_ppm(final), ended
+    screens = {}
+    for name in os.listdir(workdir):
+        if name.startswith("expected-line-"):
+            screens[int(name[len("expected-line-"):-len(".ppm")])] = os.path.join(workdir, name)
+    return screens, ended
 
 
 def wait_for_screen(bench, expected, stall_s, limit_s, what, outdir):
     """Waits until the window shows `expected`; fails once the window has stopped changing for
     `stall_s` seconds (or after `limit_s` in all) without showing it."""
     start = time.monotonic()
-    time.sleep(0.2)  # let the last keys arrive before the first look
+    time.sleep(0.1)  # let the last keys arrive before the first look
     last, last_change = None, time.monotonic()
     while True:
         bench.check_running()
         shot = bench.capture()
         now = time.monotonic()
         if shot == expected:
-            # Once more, so that a screen passing through the expected picture does not count.
-            time.sleep(0.25)
+            # Once more, so that a screen only passing through the expected picture fails.
+            time.sleep(0.15)
             if bench.capture() == expected:
                 log(f"{what}: window matches the scripted render "
                     f"({bench.geometry[0]}x{bench.geometry[1]}, scale {bench.geometry[2]}, "
@@ -350,28 +346,33 @@ def wait_exit(bench, seconds):
 
 def mode_compare(args, workdir, outdir):
     steps = parse_script(args.script)
-    checkpoints, final, ended = render(args, args.script, workdir)
+    screens, ended = render(args, args.script, workdir)
     with Bench(args, workdir) as bench:
         bench.start_xvfb()
         bench.start_program()
-        done_checkpoints = 0
-        for step in steps:
-            if step[0] == "wait-plot":
-                wait_for_screen(bench, checkpoints[done_checkpoints], stall_s=20, limit_s=240,
-                                what=f"wait-plot {done_checkpoints + 1}", outdir=outdir)
-                done_checkpoints += 1
-            else:
+        wait_for_screen(bench, read_ppm(screens[0]), stall_s=3, limit_s=30, what="start",
+                        outdir=outdir)
+        for index, (line, kind, arg) in enumerate(steps):
+            if kind != "wait-plot":
                 bench.check_running()
-                bench.send(step)
-        if ended is not None:
-            status = wait_exit(bench, 10)
-            if status is None:
-                raise Failure("the scripted run ended, but the window is still open")
-            if status != ended:
-                raise Failure(f"curvana ended with status {status}, expected {ended}")
-            log(f"end: curvana ended with status {status}, as the scripted run did")
-            return
-        wait_for_screen(bench, final, stall_s=3, limit_s=60, what="end", outdir=outdir)
+                bench.send(kind, arg)
+            # Keys that start a plot are checked once the plot is done, at the wait-plot.
+            if index + 1 < len(steps) and steps[index + 1][1] == "wait-plot":
+                continue
+            if line not in screens:
+                # The scripted run ended with this line's keys: so must the real one.
+                if index + 1 < len(steps):
+                    raise Failure(f"line {line}: the program ends here, but the script goes on")
+                status = wait_exit(bench, 10)
+                if status is None:
+                    raise Failure(f"line {line}: the scripted run ended, the window is still open")
+                if status != ended:
+                    raise Failure(f"curvana ended with status {status}, expected {ended}")
+                log(f"line {line}: curvana ended with status {status}, as the scripted run did")
+                return
+            plot = kind == "wait-plot"
+            wait_for_screen(bench, read_ppm(screens[line]), stall_s=20 if plot else 3,
+                            limit_s=240 if plot else 30, what=f"line {line}", outdir=outdir)
         bench.close_window()
         wait_exit(bench, 10)
 
@@ -381,10 +382,11 @@ def mode_close(args, workdir, outdir):
     with Bench(args, workdir) as bench:
         bench.start_xvfb()
         bench.start_program()
-        for step in steps:
-            if step[0] == "wait-plot":
-                raise Failure("close scripts end at the stage to close; no wait-plot")
-            bench.send(step)
+        for line, kind, arg in steps:
+            if kind == "wait-plot":
+                raise Failure(f"line {line}: a close script ends at the stage to close, "
+                              "without wait-plot")
+            bench.send(kind, arg)
         time.sleep(args.settle)
         bench.check_running()
         before = bench.capture()

@@ -4,7 +4,9 @@
 //   curvana-render OUT [CODE...]                 key codes in decimal
 //   curvana-render --script FILE.keys OUT         a key script (tools/keyscript.h)
 //   curvana-render --script FILE.keys --checkpoints PREFIX OUT
-//       also writes PREFIX1.EXT, PREFIX2.EXT, ... : the screen at each wait-plot of the script
+//       also writes PREFIX<LINE>.EXT for every command line of the script: the screen the
+//       program shows when it asks for the first key after that line (none once it has ended),
+//       and PREFIX0.EXT, the first screen, before any key
 //   curvana-render --script FILE.keys --print-codes
 //       prints the codes of every step, one step a line, and runs nothing
 //
@@ -62,7 +64,11 @@ int main(int argc, char** argv) {
   std::string script_path, checkpoint_prefix, out;
   bool print_codes = false;
   Keys codes;
-  std::vector<size_t> checkpoints;  // number of codes read before each wait-plot
+  struct Checkpoint {
+    int line;
+    size_t codes;  // codes read before it
+  };
+  std::vector<Checkpoint> checkpoints{{0, 0}};  // line 0: the first screen, before any key
 
   int i = 1;
   for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
@@ -97,8 +103,11 @@ int main(int argc, char** argv) {
           std::printf("\n");
         }
       }
-      if (s.kind == keyscript::Step::WaitPlot) checkpoints.push_back(codes.size());
       codes.insert(codes.end(), s.codes.begin(), s.codes.end());
+      if (!checkpoints.empty() && checkpoints.back().line == s.line)
+        checkpoints.back().codes = codes.size();
+      else
+        checkpoints.push_back({s.line, codes.size()});
     }
     if (print_codes) return 0;
     if (i + 1 != argc) return usage();
@@ -108,35 +117,34 @@ int main(int argc, char** argv) {
     out = argv[i++];
     for (; i < argc; ++i) codes.push_back(static_cast<int16_t>(std::atoi(argv[i])));
   }
+  if (checkpoint_prefix.empty()) checkpoints.clear();
 
   platform::ScriptedDisplay screen;
   screen.add_keys(codes);
-  // A checkpoint is the screen the program shows when it asks for the first key after it.
+  // A checkpoint is the screen the program shows when it asks for the first key after its line.
   size_t next = 0;
   bool failed = false;
-  auto take_checkpoints = [&] {
-    while (next < checkpoints.size() && checkpoints[next] == screen.keys_read()) {
+  screen.on_key = [&] {
+    while (next < checkpoints.size() && checkpoints[next].codes == screen.keys_read()) {
+      std::string path = checkpoint_prefix + std::to_string(checkpoints[next].line) +
+                         (ends_with(out, ".ppm") ? ".ppm" : ".png");
+      if (!write_screen(path, platform::framebuffer())) failed = true;
       ++next;
-      std::string ext = ends_with(out, ".ppm") ? ".ppm" : ".png";
-      std::string path = checkpoint_prefix + std::to_string(next) + ext;
-      if (!checkpoint_prefix.empty() && !write_screen(path, platform::framebuffer())) failed = true;
     }
   };
-  screen.on_key = take_checkpoints;
   platform::set_display(&screen);
-  const char* result = "waiting";
+  bool ended = false;
   int status = 0;
   try {
     status = curvana_main();
-    result = "ended";
+    ended = true;
   } catch (const platform::ScriptedDisplay::Ended&) {
   }
-  if (next < checkpoints.size()) {
-    std::fprintf(stderr, "curvana-render: the program read no key after wait-plot %zu\n", next + 1);
-    failed = true;
+  if (!write_screen(out, platform::framebuffer()) || failed) {
+    std::fprintf(stderr, "curvana-render: cannot write the screens\n");
+    return 1;
   }
-  if (!write_screen(out, platform::framebuffer()) || failed) return 1;
-  if (std::strcmp(result, "ended") == 0)
+  if (ended)
     std::printf("ended %d\n", status);
   else
     std::printf("waiting\n");
