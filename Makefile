@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 BUILD := build
 SANBUILD := build-san
 
-.PHONY: run build test test-unit test-sanitized deps format clean
+.PHONY: run build test test-unit test-sanitized deps format clean screenshots
 
 deps:
 	@scripts/install-deps base test
@@ -27,6 +27,19 @@ test-sanitized: deps
 	  ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS) -L unit
 
 test: test-unit test-sanitized
+
+# The pictures of the README, drawn by the scripted renderer from key scripts: NAME=SCRIPT
+# gives docs/NAME.png. The end-to-end tests check the same scripts against the real window.
+SCREENS := main=tests/e2e/scenarios/six-equations.keys \
+           editor=tests/e2e/scenarios/editor-open.keys \
+           question=tests/e2e/scenarios/apagar-question.keys \
+           plot=docs/plot.keys
+
+screenshots: build
+	@for s in $(SCREENS); do \
+	  ./$(BUILD)/tests/curvana-render --script $${s#*=} docs/$${s%%=*}.png >/dev/null || exit 1; \
+	  echo "docs/$${s%%=*}.png  <-  $${s#*=}"; \
+	done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

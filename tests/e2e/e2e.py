@@ -373,8 +373,11 @@ def mode_compare(args, workdir, outdir):
             plot = kind == "wait-plot"
             wait_for_screen(bench, read_ppm(screens[line]), stall_s=20 if plot else 3,
                             limit_s=240 if plot else 30, what=f"line {line}", outdir=outdir)
+        # Closing the window ends the program wherever the script left it.
         bench.close_window()
-        wait_exit(bench, 10)
+        status = wait_exit(bench, PROMPT_EXIT_S)
+        if status != 0:
+            raise Failure(f"closing the window at the end: exit status {status}, expected 0")
 
 
 def mode_close(args, workdir, outdir):
@@ -405,8 +408,11 @@ def mode_close(args, workdir, outdir):
             raise Failure("curvana did not end within 20 s of the close request")
         log(f"close request {'while the screen was changing' if busy else 'at rest'}: "
             f"curvana ended with status {status} after {took:.2f} s")
+        output = bench.read_log("curvana.log")
         if status != 0:
-            raise Failure(f"exit status {status}, expected 0: " + bench.read_log("curvana.log"))
+            raise Failure(f"exit status {status}, expected 0: " + output)
+        if "X Error" in output:
+            raise Failure("the program ended on an X error: " + output)
         if took > PROMPT_EXIT_S:
             raise Failure(f"took {took:.2f} s to end, more than {PROMPT_EXIT_S} s")
 
