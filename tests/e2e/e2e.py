@@ -460,6 +460,10 @@ def main():
         if args.mode != "nodisplay" and not shutil.which(tool):
             log(f"{tool} is missing (scripts/install-deps test installs it)")
             return 1
+    # The program runs in a scratch directory: make every path independent of the caller's.
+    for name in ("curvana", "render", "close_tool", "script"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
     os.makedirs(args.out, exist_ok=True)
     for old in os.listdir(args.out):
         if old.endswith(".png"):
