@@ -11,7 +11,8 @@ WEBBUILD := build-web
 # node modules (acorn) only through NODE_PATH when node itself is not Debian's.
 WEBENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
-.PHONY: run build test test-unit test-sanitized test-web test-fuzz fuzz fuzz-build bench-web web web-deps deps format clean
+.PHONY: run build test test-unit test-sanitized test-web test-fuzz fuzz fuzz-build bench-web web \
+        web-deps deps format clean screenshots
 
 deps:
 	@scripts/install-deps base test
@@ -75,6 +76,19 @@ test: test-unit test-sanitized test-fuzz test-web
 # The browser's pacing of a 16 000-step curve and the page's size, one line (--json for JSON).
 bench-web: web tests/web/node_modules/.package-lock.json
 	node tests/web/pacing.mjs
+
+# The pictures of the README, drawn by the scripted renderer from key scripts: NAME=SCRIPT
+# gives docs/NAME.png. The end-to-end tests check the same scripts against the real window.
+SCREENS := main=tests/e2e/scenarios/six-equations.keys \
+           editor=tests/e2e/scenarios/editor-open.keys \
+           question=tests/e2e/scenarios/apagar-question.keys \
+           plot=docs/plot.keys
+
+screenshots: build
+	@for s in $(SCREENS); do \
+	  ./$(BUILD)/tests/curvana-render --script $${s#*=} docs/$${s%%=*}.png >/dev/null || exit 1; \
+	  echo "docs/$${s%%=*}.png  <-  $${s#*=}"; \
+	done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
