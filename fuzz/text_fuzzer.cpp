@@ -262,6 +262,13 @@ void check_own_plot(const Reading& got, const char* exact) {
   // Curves that lie wholly off the screen leave it as it was: no far-off point may wrap back.
   bool off_screen = false;
   if (got.type == 1) off_screen = std::fabs(pb) - 16.1 * std::fabs(pa) > 13;
+  // A parabola is tested first at its vertex: one well outside the band |y| < 12 draws nothing.
+  // The vertex comes from a discriminant rounded to a float, hence the margin.
+  if (got.type == 2 && pa != 0) {
+    const double d = static_cast<double>(pb) * pb - 4.0 * pa * pc;
+    const double vertex = -d / (4.0 * pa), slack = (std::fabs(d) * 0x1p-22) / std::fabs(4.0 * pa);
+    off_screen = std::fabs(vertex) > 13 + slack;
+  }
   if (got.type == 3 && std::isfinite(pr))
     off_screen = std::fabs(pa) - pr > 17 || std::fabs(pb) - pr > 13;
   // The plus and minus forms (|b| other than 1) draw y = m + l f(x) with m, l cut from a, b.
