@@ -2,8 +2,9 @@
 JOBS ?= $(shell nproc)
 BUILD := build
 SANBUILD := build-san
+BENCHBUILD := build-bench
 
-.PHONY: run build test test-unit test-sanitized deps format clean
+.PHONY: run build test test-unit test-sanitized bench deps format clean
 
 deps:
 	@scripts/install-deps base test
@@ -28,8 +29,16 @@ test-sanitized: deps
 
 test: test-unit test-sanitized
 
+# Benchmarks: a release build of the program, its pacing driver, an instrumented copy and the
+# drawing primitives, run under a private Xvfb; prints the table and writes bench/results.md.
+bench:
+	@scripts/install-deps bench
+	@cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DCURVANA_BENCH=ON -DCURVANA_TESTS=OFF >/dev/null
+	@cmake --build $(BENCHBUILD) -j $(JOBS)
+	python3 bench/run.py --build $(BENCHBUILD) --out bench/results.md
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD)
