@@ -3,6 +3,7 @@
 // á A0, é 82, ê 88, í A1, ó A2, º A7, full block DB, squared sign FD).
 #include "FUNCTION.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -157,25 +158,205 @@ void apaga() {}
 
 // ---- Recognition ----
 
-int16_t quad(const char* /*p*/) {
-  return 0;
-}
-int16_t numx(const char* /*p*/) {
-  return 0;
-}
-int16_t pcos(const char* /*p*/) {
-  return 0;
-}
-int16_t psen(const char* /*p*/) {
-  return 0;
-}
-int16_t ptan(const char* /*p*/) {
-  return 0;
+namespace {
+
+// Counts the bytes equal to `ch` from `p` up to the end of the text.
+int16_t conta(const char* p, char ch) {
+  int16_t n = 0;
+  for (; *p != '\0'; ++p)
+    if (*p == ch) n = static_cast<int16_t>(n + 1);
+  return n;
 }
 
-int16_t calcula(float* pa, float* pb, float* pc, float* pr, const char* /*p*/) {
+// The equation text as the readings see it: positions from 0, the end of the text at `fim`
+// (its terminating zero). Every position at or beyond the end reads as that zero byte and every
+// number there as 0, so no step ever reads outside the text.
+struct Texto {
+  const char* p;
+  int16_t fim;
+
+  char T(int16_t k) const { return k >= 0 && k < fim ? p[k] : '\0'; }
+  // N(k): the 16-bit number written at k.
+  int16_t N(int16_t k) const { return k >= 0 && k < fim ? platform::atoi(p + k) : 0; }
+  bool sinal(int16_t k) const { return T(k) == '+' || T(k) == '-'; }
+
+  // Scans from k to the first position that holds `ch`. A scan that reaches the end without
+  // finding it leaves the position where the scan began (so `achou` is false and k is kept):
+  // the next step reads that same place again rather than skipping the rest of the text. This
+  // keeps a circle's "=" and its later terms readable when an earlier marker is missing, as in
+  // (x-1)²+(y)²=4, whose second parentheses hold no sign.
+  int16_t busca(int16_t k, char ch, bool* achou) const {
+    for (int16_t i = k < 0 ? 0 : k; i < fim; ++i)
+      if (p[i] == ch) {
+        *achou = true;
+        return i;
+      }
+    *achou = false;
+    return k;
+  }
+  int16_t busca_sinal(int16_t k) const {
+    for (int16_t i = k < 0 ? 0 : k; i < fim; ++i)
+      if (p[i] == '+' || p[i] == '-') return i;
+    return k;
+  }
+
+  // The number after "=" scanning from k. A text without "=" has no right-hand side, which
+  // reads as 0: x²+1 is taken as x²+1=0 and 2x+3 as 2x+3=0 (nothing of the left side is read
+  // a second time).
+  void lado_direito(int16_t k, float* pv) const {
+    bool achou;
+    int16_t q = busca(k, '=', &achou);
+    if (!achou) return;
+    k = static_cast<int16_t>(q + 1);
+    if (T(k) == '+')
+      *pv = static_cast<float>(*pv - N(static_cast<int16_t>(k + 1)));
+    else if (T(k) == '-')
+      *pv = static_cast<float>(*pv + N(static_cast<int16_t>(k + 1)));
+    else
+      *pv = static_cast<float>(*pv - N(k));
+  }
+
+  // The right-hand side of a circle, K = r², from the "=" found scanning from k; no "=" gives
+  // the radius of 0. The root is taken in double precision and stored as a float; a negative K
+  // gives NaN, quietly.
+  float raio(int16_t k) const {
+    bool achou;
+    int16_t q = busca(k, '=', &achou);
+    int16_t K = achou ? N(static_cast<int16_t>(q + 1)) : 0;
+    return static_cast<float>(std::sqrt(static_cast<double>(K)));
+  }
+
+  // The leading coefficient of the first- and second-degree readings.
+  float coeficiente_inicial() const {
+    if (T(0) == '+') return T(1) == 'x' ? 1.0f : static_cast<float>(N(1));
+    if (T(0) == '-') return T(1) == 'x' ? -1.0f : static_cast<float>(platform::neg16(N(1)));
+    if (T(0) == 'x') return 1.0f;
+    return static_cast<float>(N(0));
+  }
+};
+
+// Length of the text, at most the largest 16-bit position.
+int16_t comprimento(const char* p) {
+  int16_t n = 0;
+  while (n < INT16_MAX && p[n] != '\0') n = static_cast<int16_t>(n + 1);
+  return n;
+}
+
+// A x ± B = K gives pa = A and pb = B − K.
+void primeiro_grau(const Texto& t, float* pa, float* pb) {
+  *pa = t.coeficiente_inicial();
+  bool achou;
+  int16_t k = t.busca(0, 'x', &achou);
+  if (achou) k = static_cast<int16_t>(k + 1);
+  if (t.T(k) == '+')
+    *pb = static_cast<float>(t.N(static_cast<int16_t>(k + 1)));
+  else if (t.T(k) == '-')
+    *pb = static_cast<float>(platform::neg16(t.N(static_cast<int16_t>(k + 1))));
+  else
+    *pb = 0;
+  t.lado_direito(k, pb);
+}
+
+// A x² ± B x ± C = K gives pa = A, pb = B and pc = C − K. The x term is read right after the
+// sign behind the squared sign, wherever the single "x" of the rest stands.
+void segundo_grau(const Texto& t, float* pa, float* pb, float* pc) {
+  int16_t i = 0;
+  *pa = t.coeficiente_inicial();
+  bool achou;
+  int16_t k = static_cast<int16_t>(t.busca(0, QUADRADO, &achou) + 1);  // the count found one
+  if (t.sinal(k)) {
+    if (numx(t.p + k) == 1) {
+      i = static_cast<int16_t>(t.busca(k, 'x', &achou) - k);  // numx found it
+      int16_t n = t.N(static_cast<int16_t>(k + 1));
+      if (t.T(k) == '+')
+        *pb = t.T(static_cast<int16_t>(k + 1)) == 'x' ? 1.0f : static_cast<float>(n);
+      else
+        *pb = t.T(static_cast<int16_t>(k + 1)) == 'x' ? -1.0f
+                                                      : static_cast<float>(platform::neg16(n));
+      k = static_cast<int16_t>(k + 1 + i);
+    }
+    if (t.T(k) == '+')
+      *pc = static_cast<float>(t.N(static_cast<int16_t>(k + 1)));
+    else if (t.T(k) == '-')
+      *pc = static_cast<float>(platform::neg16(t.N(static_cast<int16_t>(k + 1))));
+  }
+  t.lado_direito(k, pc);
+}
+
+// (x − A)² + (y − B)² = K and the forms with a bare x² or y² give the centre (pa, pb) and
+// pr = √K; the centre takes the sign opposite to the one written inside the parentheses.
+void circulo(const Texto& t, float* pa, float* pb, float* pr) {
+  bool achou;
+  int16_t k;
+  if (t.T(0) == '(') {
+    k = t.busca_sinal(0);
+    if (t.T(k) == '+')
+      *pa = static_cast<float>(platform::neg16(t.N(static_cast<int16_t>(k + 1))));
+    else if (t.T(k) == '-')
+      *pa = static_cast<float>(t.N(static_cast<int16_t>(k + 1)));
+    k = static_cast<int16_t>(k + 1);
+    k = t.busca(k, '+', &achou);
+    if (achou) k = static_cast<int16_t>(k + 1);
+    if (t.T(k) != 'y') k = t.busca_sinal(k);
+    if (t.T(k) == '+')
+      *pb = static_cast<float>(platform::neg16(t.N(static_cast<int16_t>(k + 1))));
+    else
+      *pb = static_cast<float>(t.N(static_cast<int16_t>(k + 1)));
+    k = static_cast<int16_t>(k + 1);
+    *pr = t.raio(k);
+  } else if (t.T(0) == 'x') {
+    *pa = 0;
+    k = t.busca(0, 'y', &achou);
+    if (achou) k = static_cast<int16_t>(k + 1);
+    if (t.T(k) == '+')
+      *pb = static_cast<float>(platform::neg16(t.N(static_cast<int16_t>(k + 1))));
+    else if (t.T(k) == '-')
+      *pb = static_cast<float>(t.N(static_cast<int16_t>(k + 1)));
+    *pr = t.raio(k);
+  } else {
+    *pa = 0;
+    *pb = 0;
+    *pr = t.raio(0);
+  }
+}
+
+}  // namespace
+
+int16_t quad(const char* p) {
+  return conta(p, QUADRADO);
+}
+int16_t numx(const char* p) {
+  return conta(p, 'x');
+}
+int16_t pcos(const char* p) {
+  return conta(p, 'c');
+}
+int16_t psen(const char* p) {
+  return conta(p, 's');
+}
+int16_t ptan(const char* p) {
+  return conta(p, 't');
+}
+
+// Classifies the text and reads its coefficients. Letters come before the squared sign, so a
+// text with an "s" is a sine whatever else it holds, and x²+c is a cosine.
+int16_t calcula(float* pa, float* pb, float* pc, float* pr, const char* p) {
   *pr = 0, *pc = 0, *pb = 0, *pa = 0;
-  return 1;
+  if (psen(p) > 0) return 4;
+  if (pcos(p) > 0) return 5;
+  if (ptan(p) > 0) return 6;
+  Texto t{p, comprimento(p)};
+  int16_t nq = quad(p);
+  if (nq == 0) {
+    primeiro_grau(t, pa, pb);
+    return 1;
+  }
+  if (nq == 1) {
+    segundo_grau(t, pa, pb, pc);
+    return 2;
+  }
+  circulo(t, pa, pb, pr);
+  return 3;
 }
 
 void sen(const char* /*p*/) {}
@@ -184,7 +365,109 @@ void tan(const char* /*p*/) {}
 
 // ---- Analysis ----
 
-void mostra() {}
+namespace {
+
+// The kind label of a type code; any code beyond 5 is shown as a tangent.
+const char* rotulo(int16_t tip) {
+  switch (tip) {
+    case 1:
+      return "1\xA7 Grau:";
+    case 2:
+      return "2\xA7 Grau:";
+    case 3:
+      return "Circunfer\x88ncia:";
+    case 4:
+      return "Sen\xA2ide:";
+    case 5:
+      return "Co-sen\xA2ide:";
+    default:
+      return "Tangent\xA2ide:";
+  }
+}
+
+// A root of the second degree: (−b ± √d) / (2·a) with √ of the stored d widened to double and
+// the rest in extended precision; only the quotient is rounded, to double, for printing.
+double raiz2(float d, long double sinal) {
+  long double s = std::sqrt(static_cast<double>(d));
+  return static_cast<double>((-static_cast<long double>(b) + sinal * s) /
+                             (2.0L * static_cast<long double>(a)));
+}
+
+}  // namespace
+
+// Fills panel `eq` with its text, its kind and the results, on the box the caller just drew.
+void mostra() {
+  const char* p = slot(eq);
+  if (p == nullptr) return;
+  int16_t x = static_cast<int16_t>(painel_x1(eq) + 10);
+  int16_t y = static_cast<int16_t>(painel_y1(eq) + 60);
+  char str[30];
+
+  setcolor(9);
+  outtextxy(x, y, p);
+  int16_t tip = calcula(&a, &b, &c, &r, p);
+  setcolor(8);
+  outtextxy(x, static_cast<int16_t>(y - 20), rotulo(tip));
+  if (tip < 1 || tip > 3) return;
+
+  setcolor(1);
+  // The result lines, 20, 40, 60 and 80 pixels below the text.
+  const int16_t l1 = static_cast<int16_t>(y + 20), l2 = static_cast<int16_t>(y + 40),
+                l3 = static_cast<int16_t>(y + 60), l4 = static_cast<int16_t>(y + 80);
+  if (tip == 1) {
+    // With a = 0 there is no single root to print (0x+1=0 has none, 0x+0=0 has every x): the
+    // line says so instead of showing the inf or nan of the division.
+    if (a == 0) {
+      outtextxy(x, l1, "Raiz: indefinida (a=0)");
+      return;
+    }
+    // (−b) / a: for b = 0 and a > 0 this is −0, printed "-0.00".
+    double raiz = static_cast<double>(-static_cast<long double>(b) / static_cast<long double>(a));
+    std::snprintf(str, sizeof str, "Raiz: %+.2f", raiz);
+    outtextxy(x, l1, str);
+  } else if (tip == 2) {
+    // The discriminant is exact in extended precision and rounded once, into the float d; the
+    // case and the roots come from the rounded d (x²+10000x+1=0 gives x'=+0.00).
+    float d = static_cast<float>(static_cast<long double>(b) * b - 4.0L * a * c);
+    if (d > 0) {
+      outtextxy(x, l1, "A equa\x87\xC6o possui duas");
+      outtextxy(x, l2, "ra\xA1zes:");
+      // a = 0 (0x²+x+1=0): the formula divides by zero, so one line says the roots are not
+      // defined in place of the inf and nan it would give.
+      if (a == 0) {
+        outtextxy(x, l3, "indefinidas (a=0)");
+        return;
+      }
+      std::snprintf(str, sizeof str, "x'=%+.2f", raiz2(d, 1.0L));
+      outtextxy(x, l3, str);
+      std::snprintf(str, sizeof str, "x''=%+.2f", raiz2(d, -1.0L));
+      outtextxy(x, l4, str);
+    } else if (d == 0) {
+      outtextxy(x, l1, "A equa\x87\xC6o possui uma");
+      outtextxy(x, l2, "ra\xA1z:");
+      if (a == 0) {  // 0x²+5=0, as above
+        outtextxy(x, l3, "indefinida (a=0)");
+        return;
+      }
+      std::snprintf(str, sizeof str, "x=%+.2f", raiz2(d, 1.0L));
+      outtextxy(x, l3, str);
+    } else {
+      outtextxy(x, l1, "A equa\x87\xC6o n\xC6o possui");
+      outtextxy(x, l2, "ra\xA1zes.");
+    }
+  } else {
+    std::snprintf(str, sizeof str, "Centro: C(%+.2f,%+.2f)", static_cast<double>(a),
+                  static_cast<double>(b));
+    outtextxy(x, l1, str);
+    // A negative right-hand side has no real radius (r is NaN): say so instead of "nan".
+    if (std::isnan(r)) {
+      outtextxy(x, l2, "Raio: indefinido (r\xFD<0)");
+      return;
+    }
+    std::snprintf(str, sizeof str, "Raio: %.2f", static_cast<double>(r));
+    outtextxy(x, l2, str);
+  }
+}
 
 // ---- Plot screen command ----
 
