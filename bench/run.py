@@ -127,7 +127,8 @@ class Bench:
         while time.time() < end:
             if proc.poll() is not None:
                 raise RuntimeError(f"the program ended with status {proc.returncode}")
-            out = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Curvana$"],
+            out = subprocess.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                  str(proc.pid), "--name", "^Curvana$"],
                                  env=self.env, capture_output=True, text=True)
             ids = out.stdout.split()
             if ids:
@@ -207,9 +208,10 @@ class Bench:
             cpu = statistics.median(r["cpu"] for r in results)
             xvfb = statistics.median(r["xvfb"] for r in results)
             steps = results[0]["steps"]
+            excess = statistics.median((r["wall"] - r["ms"] * 1e6) / 1e6 for r in results)
             self.row("pacing ratio", name,
-                     f"{ratio:.4f} (worst {worst:.4f}, {steps} steps, {len(results)} runs)",
-                     "<= 1.02", ratio <= 1.02)
+                     f"{ratio:.5f} (+{excess:.2f} ms on {steps} steps; worst {worst:.5f}; "
+                     f"{len(results)} runs)", "<= 1.02", ratio <= 1.02)
             self.row("CPU while plotting", name,
                      f"{cpu * 100:.1f} % of a core (Xvfb {xvfb * 100:.1f} %)", "<= 10 %",
                      cpu <= 0.10)
@@ -314,9 +316,40 @@ class Bench:
                 self.row("latency", "editor character", "n/a: the editor is not built yet",
                          "<= 17/34 ms")
             self.key("Escape")
+            if typed:
+                self.real_plot(path)
         finally:
             proc.terminate()
             proc.wait()
+
+    def real_plot(self, path):
+        """The instrumented program plotting an equation typed into it: its own record of the
+        run of delays between the Enter on "Gráficos" and the wait for Escape."""
+        time.sleep(0.3)
+        before = len(self.probe_records(path, "run"))
+        # Novo, x²-4=0 ("<" enters the squared sign), Enter; then Gráficos (Left twice).
+        self.key("Return", "x", "less", "minus", "4", "equal", "0", "Return")
+        time.sleep(0.3)
+        self.key("Left", "Left", "Return")
+        end = time.time() + 60
+        runs = []
+        while time.time() < end:
+            with open(path) as f:
+                runs = [line.split()[1:] for line in f if line.startswith("run ")]
+            if len(runs) > before:
+                break
+            time.sleep(0.2)
+        if len(runs) <= before:
+            self.row("pacing ratio", "real program, typed x²-4=0", "n/a: no plot ran", "<= 1.02")
+            return
+        steps, ms, wall, cpu = (int(v) for v in runs[-1])
+        ratio = wall / (ms * 1e6)
+        self.row("pacing ratio", "real program, typed x²-4=0",
+                 f"{ratio:.5f} (+{(wall - ms * 1e6) / 1e6:.2f} ms on {steps} steps; 1 run)",
+                 "<= 1.02", ratio <= 1.02)
+        self.row("CPU while plotting", "real program, typed x²-4=0",
+                 f"{cpu / wall * 100:.1f} % of a core", "<= 10 %", cpu / wall <= 0.10)
+        self.key("Escape")
 
     def latency_row(self, case, samples):
         if not samples:
