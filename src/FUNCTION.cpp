@@ -42,6 +42,11 @@ const char MSG_LIMPAR[] =
     "Deseja limpar todas as equa\x87\xE4"
     "es? <S>im <N>\xC6o";
 
+const char MSG_APAGAR[] = "Deseja apagar a equa\x87\xC6o atual? <S>im <N>\xC6o";
+const char MSG_DIGITE[] =
+    "Digite a equa\x87\xC6o e tecle <ENTER> para confirmar ou <ESC> para cancelar.";
+const char PROMPT[] = "Digite a equa\x87\xC6o:";
+
 const char* const LEGENDA[7] = {nullptr,           "Equa\x87\xC6o 1", "Equa\x87\xC6o 2",
                                 "Equa\x87\xC6o 3", "Equa\x87\xC6o 4", "Equa\x87\xC6o 5",
                                 "Equa\x87\xC6o 6"};
@@ -69,6 +74,16 @@ void legenda(int16_t k, int16_t cor) {
 void legendas() {
   for (int16_t k = 1; k <= 6; ++k) legenda(k, 1);
   legenda(eq, 4);
+}
+
+// Copies the text of `src` into the slot `dst`, up to and including its terminating zero. A text
+// of 20 characters has its zero in the slot's 21st byte, which is always zero and never written,
+// so the copy stops after 20 bytes.
+void copia_texto(char* dst, const char* src) {
+  for (int16_t i = 0; i < TAMEQ; ++i) {
+    dst[i] = src[i];
+    if (src[i] == '\0') break;
+  }
 }
 
 }  // namespace
@@ -109,7 +124,78 @@ int16_t pergunta(const char* mens) {
 
 // ---- Line editor ----
 
-int16_t eqgets(int16_t /*x*/, int16_t /*y*/, char* /*s*/, int16_t /*novo*/) {
+int16_t eqgets(int16_t x, int16_t y, char* s, int16_t novo) {
+  int16_t l, pos, c;
+  char buf[2] = {'\0', '\0'};
+  char str[TAMEQ + 1];  // the old text for Escape: up to 20 characters and its zero
+
+  // The sunken white field, 181 x 21: dark top and left edges, light bottom and right edges.
+  setfillstyle(1, 15);
+  bar(x, y, static_cast<int16_t>(x + 180), static_cast<int16_t>(y + 20));
+  setcolor(8);
+  line(x, y, static_cast<int16_t>(x + 180), y);
+  line(x, y, x, static_cast<int16_t>(y + 20));
+  line(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), static_cast<int16_t>(x + 179),
+       static_cast<int16_t>(y + 1));
+  line(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 1), static_cast<int16_t>(x + 1),
+       static_cast<int16_t>(y + 19));
+  setcolor(15);
+  line(x, static_cast<int16_t>(y + 20), static_cast<int16_t>(x + 180),
+       static_cast<int16_t>(y + 20));
+  line(static_cast<int16_t>(x + 180), y, static_cast<int16_t>(x + 180),
+       static_cast<int16_t>(y + 20));
+  setcolor(7);
+  line(static_cast<int16_t>(x + 1), static_cast<int16_t>(y + 19), static_cast<int16_t>(x + 179),
+       static_cast<int16_t>(y + 19));
+  line(static_cast<int16_t>(x + 179), static_cast<int16_t>(y + 1), static_cast<int16_t>(x + 179),
+       static_cast<int16_t>(y + 19));
+  setcolor(0);
+  pos = static_cast<int16_t>(x + 5);
+  l = 0;
+
+  if (novo == 0) {
+    // Edit mode: keep the old text and show it; typing goes on at its end.
+    str[TAMEQ] = '\0';
+    copia_texto(str, s);
+    while (l < TAMEQ && str[l] != '\0') {
+      buf[0] = str[l];
+      outtextxy(pos, static_cast<int16_t>(y + 7), buf);
+      pos = static_cast<int16_t>(pos + 7);
+      ++l;
+    }
+  }
+
+  // Codes are taken one at a time as delivered: the 0 of an extended key is ignored and its scan
+  // code acts as the character of that value (F2 and F6 enter the squared sign, F3 enters "=").
+  for (;;) {
+    c = getch();
+    bool aceita = (c >= 48 && c <= 57) || c == 43 || c == 45 || c == 61 || c == 40 || c == 41 ||
+                  c == 120 || c == 121 || c == 99 || c == 115 || c == 116;
+    bool quadrado = c == 60 || c == 64 || c == 3;  // "<", "@" and Ctrl+C enter the squared sign
+    if ((aceita || quadrado) && l < TAMEQ) {
+      s[l] = quadrado ? QUADRADO : static_cast<char>(c);
+      buf[0] = s[l];
+      outtextxy(pos, static_cast<int16_t>(y + 7), buf);
+      ++l;
+      pos = static_cast<int16_t>(pos + 7);
+    } else if (c == 8 && l > 0) {
+      // Two white full blocks (16 x 8) wipe the removed character's cell and the one after it;
+      // the byte itself stays in the slot until it is overwritten or zeroed at the end.
+      pos = static_cast<int16_t>(pos - 7);
+      --l;
+      setcolor(15);
+      outtextxy(pos, static_cast<int16_t>(y + 7), "\xDB\xDB");
+      setcolor(0);
+    } else if (c == 13 && l > 0) {
+      break;
+    } else if (c == 27) {
+      break;
+    }
+  }
+
+  for (int16_t i = l; i < TAMEQ; ++i) s[i] = '\0';
+  if (c == 13) return 1;
+  if (novo == 0) copia_texto(s, str);
   return 0;
 }
 
@@ -152,9 +238,60 @@ void move(int16_t qtd) {
   legenda(eq, 4);
 }
 
-void edit(int16_t /*novo*/) {}
+void edit(int16_t novo) {
+  if (novo == 0 && (teq == 0 || eq > teq)) return;  // "Editar" needs a stored current equation
+  if (novo == 1 && teq == 6) {
+    status(MSG_MENU);
+    return;
+  }
+  status(MSG_DIGITE);
+  for (int16_t k = 1; k <= 6; ++k) legenda(k, 1);
+  if (novo == 1) {
+    // A new equation always goes right after the stored ones and becomes the current one.
+    teq = static_cast<int16_t>(teq + 1);
+    eq = teq;
+  }
+  int16_t k = eq;
+  int16_t x1 = painel_x1(k), y1 = painel_y1(k);
+  caixa_painel(k);
+  legenda(k, 4);
+  setcolor(0);
+  outtextxy(static_cast<int16_t>(x1 + 10), static_cast<int16_t>(y1 + 40), PROMPT);
+  int16_t confirmado =
+      eqgets(static_cast<int16_t>(x1 + 10), static_cast<int16_t>(y1 + 60), slot(k), novo);
+  caixa_painel(k);
+  if (confirmado == 1 || novo == 0) {
+    mostra();  // the new text, or for a cancelled "Editar" the old one the editor put back
+  } else {
+    // A cancelled "Novo" drops the slot again; eq keeps naming it, so its caption stays red.
+    teq = static_cast<int16_t>(teq - 1);
+  }
+  legenda(k, 4);
+  status(MSG_MENU);
+}
 
-void apaga() {}
+void apaga() {
+  if (teq == 0 || eq > teq) return;  // nothing to erase: no question, nothing drawn
+  if (pergunta(MSG_APAGAR) == 1) {
+    int16_t t = teq;
+    teq = static_cast<int16_t>(teq - 1);
+    int16_t tmpeq = eq;
+    // The later equations move down one panel each; only panels from the erased one on change.
+    for (int16_t k = tmpeq; k <= t; ++k) {
+      eq = k;
+      caixa_painel(k);
+      legenda(k, 1);
+      if (k < t) {
+        copia_texto(slot(k), slot(static_cast<int16_t>(k + 1)));
+        mostra();
+      }
+      // The last one stays empty; its slot keeps the old text above teq, where it no longer counts.
+    }
+    eq = tmpeq;
+  }
+  legenda(eq, 4);
+  status(MSG_MENU);
+}
 
 // ---- Recognition ----
 
@@ -359,9 +496,98 @@ int16_t calcula(float* pa, float* pb, float* pc, float* pr, const char* p) {
   return 3;
 }
 
-void sen(const char* /*p*/) {}
-void cos(const char* /*p*/) {}
-void tan(const char* /*p*/) {}
+namespace {
+
+enum class Forma { mais, menos, vezes };
+
+// The reading shared by sen, cos and tan, with L the reader's letter: writes the global a and b
+// and tells which form the text has (A + B·L, A − B·L or B·L).
+Forma le_trig(const char* p, char L) {
+  b = 1;
+  if (p[0] == L || ((p[0] == '+' || p[0] == '-') && p[1] == L)) {
+    // Letter first, or directly after a leading sign; b stays 1.
+    a = p[0] == '-' ? -1 : 1;
+    if (p[1] == '+') return Forma::mais;
+    if (p[1] == '-') return Forma::menos;
+    return Forma::vezes;
+  }
+  if (p[0] == '+')
+    a = platform::atoi(p + 1);
+  else if (p[0] == '-')
+    a = platform::neg16(platform::atoi(p + 1));
+  else
+    a = platform::atoi(p);
+
+  // The letter, from position 1 on. The classification guarantees one; should a caller pass a
+  // text without it, the scan stops at the end of the text and the end counts as its place.
+  int16_t l = p[0] == '\0' ? 0 : 1;
+  while (p[l] != '\0' && p[l] != L) ++l;
+  // The operator is looked for two places before the letter, then directly before it; a place
+  // before position 0 holds no sign.
+  int16_t k = static_cast<int16_t>(l - 2);
+  if (k >= 0 && p[k] == '+') {
+    b = platform::atoi(p + k + 1);
+    return Forma::mais;
+  }
+  if (k >= 0 && p[k] == '-') {
+    b = platform::neg16(platform::atoi(p + k + 1));
+    return Forma::menos;
+  }
+  if (l >= 1 && p[l - 1] == '+') {
+    b = 1;
+    return Forma::mais;
+  }
+  if (l >= 1 && p[l - 1] == '-') {
+    b = -1;
+    return Forma::menos;
+  }
+  b = -1;
+  return Forma::vezes;
+}
+
+}  // namespace
+
+void sen(const char* p) {
+  switch (le_trig(p, 's')) {
+    case Forma::mais:
+      smais(&a, &b);
+      break;
+    case Forma::menos:
+      smenos(&a, &b);
+      break;
+    case Forma::vezes:
+      svezes(&a);
+      break;
+  }
+}
+
+void cos(const char* p) {
+  switch (le_trig(p, 'c')) {
+    case Forma::mais:
+      cmais(&a, &b);
+      break;
+    case Forma::menos:
+      cmenos(&a, &b);
+      break;
+    case Forma::vezes:
+      cvezes(&a);
+      break;
+  }
+}
+
+void tan(const char* p) {
+  switch (le_trig(p, 't')) {
+    case Forma::mais:
+      tmais(&a, &b);
+      break;
+    case Forma::menos:
+      tmenos(&a, &b);
+      break;
+    case Forma::vezes:
+      tvezes(&a);
+      break;
+  }
+}
 
 // ---- Analysis ----
 
@@ -472,5 +698,18 @@ void mostra() {
 // ---- Plot screen command ----
 
 int16_t grafico() {
-  return 0;
+  int16_t tecla;
+
+  if (teq == 0) return 0;
+  setbkcolor(0);
+  cleardevice();
+  visgraf(teq);
+  // The hint comes only after the last curve. Keys typed while plotting wait in the type-ahead
+  // buffer and are read now, in order; every code but Escape is discarded.
+  setcolor(15);
+  outtextxy(5, 470, "Tecle <ESC> para retornar.");
+  do {
+    tecla = getch();
+  } while (tecla != 27);
+  return 1;
 }

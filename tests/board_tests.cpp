@@ -1,28 +1,24 @@
 // The board: captions, Anterior and Próximo, and Limpar, driven through the menu loop.
 #include <cstring>
 
+#include "support/book_helpers.h"
 #include "support/fixture.h"
 
 namespace {
 
-// The panel whose caption is red; 0 when none is, -1 when more than one is.
-int red_caption() {
-  int found = 0;
-  for (int k = 1; k <= 6; ++k) {
-    int x = 10 + 210 * ((k - 1) % 3) + 62, y = 60 + 190 * ((k - 1) / 3) + 8;
-    if (read_text(x, y, 9, 4) == cp850("Equação ") + char('0' + k)) found = found ? -1 : k;
-  }
-  return found;
-}
+using book::red_caption;
 
-const Keys kProximo = keys::menu(1, 5);         // from "Novo" to "Próximo", Enter
-const Keys kAnterior = keys::UP + keys::ENTER;  // from "Próximo" to "Anterior", Enter
+// From "Novo" to "Próximo", Enter. Built when a test runs: the key constants live in another
+// file, whose namespace-scope objects may not be initialised yet while this file's are.
+Keys proximo_from_novo() {
+  return keys::menu(1, 5);
+}
 
 using Board = CurvanaTest;
 
 TEST_F(Board, proximo_and_anterior_cycle_through_all_six_panels_stored_or_not) {
   std::vector<uint8_t> unused;
-  Keys script = kProximo;                                     // eq 2
+  Keys script = proximo_from_novo();                          // eq 2
   for (int i = 0; i < 5; ++i) script = script + keys::ENTER;  // eq 3, 4, 5, 6, 1
   ASSERT_TRUE(run(script));
   EXPECT_EQ(eq, 1);

@@ -3,28 +3,6 @@
 
 namespace {
 
-const char* const kLabels[9] = {nullptr,
-                                "Novo",
-                                "Editar",
-                                "Apagar",
-                                "Anterior",
-                                "Pr\xA2ximo",
-                                "Limpar",
-                                "Gr\xA0"
-                                "ficos",
-                                "Sair"};
-const int kLabelX[9] = {0, 31, 106, 188, 258, 341, 422, 489, 578};
-
-// The entry whose label is drawn in red; 0 when none is, -1 when more than one is.
-int highlighted() {
-  int found = 0;
-  for (int i = 1; i <= 8; ++i) {
-    std::string label = kLabels[i];
-    if (read_text(kLabelX[i], 37, label.size(), 4) == label) found = found ? -1 : i;
-  }
-  return found;
-}
-
 using MainScreen = CurvanaTest;
 
 TEST_F(MainScreen, draws_frame_title_buttons_board_and_status_line) {
@@ -48,7 +26,8 @@ TEST_F(MainScreen, draws_frame_title_buttons_board_and_status_line) {
   EXPECT_EQ(platform::pixel_at(85, 50), 8);
   EXPECT_EQ(read_text(31, 37, 4, 4), "Novo");
   for (int i = 2; i <= 8; ++i)
-    EXPECT_EQ(read_text(kLabelX[i], 37, std::string(kLabels[i]).size(), 1), kLabels[i]) << i;
+    EXPECT_EQ(read_text(kMenuLabelX[i], 37, std::string(kMenuLabels[i]).size(), 1), kMenuLabels[i])
+        << i;
   // Board: six empty panels, "Equação 1" red, the rest blue, the idle message.
   EXPECT_EQ(read_text(72, 68, 9, 4), cp850("Equação 1"));
   EXPECT_EQ(read_text(282, 68, 9, 1), cp850("Equação 2"));
@@ -91,7 +70,7 @@ TEST_F(MainScreen, arrows_move_the_highlight_and_wrap_round) {
       ADD_FAILURE() << "main returned";
     } catch (const platform::ScriptedDisplay::Ended&) {
     }
-    EXPECT_EQ(highlighted(), c.entry) << ::testing::PrintToString(c.keys);
+    EXPECT_EQ(menu_highlight(), c.entry) << ::testing::PrintToString(c.keys);
     platform::set_display(&screen);
   }
 }
@@ -107,7 +86,7 @@ TEST_F(MainScreen, graficos_with_nothing_stored_changes_nothing) {
   capture_before_key(4, &before);
   ASSERT_TRUE(run(keys::UP + keys::UP + keys::ENTER));
   EXPECT_EQ(compare_screens(before, snapshot(), "graficos_empty"), "");
-  EXPECT_EQ(highlighted(), 7);
+  EXPECT_EQ(menu_highlight(), 7);
 }
 
 TEST_F(MainScreen, failed_start_prints_the_error_and_exits_with_status_one) {

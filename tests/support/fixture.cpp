@@ -63,6 +63,27 @@ std::string read_text(int x, int y, size_t cells, int colour) {
   return out;
 }
 
+const char* const kMenuLabels[9] = {nullptr,
+                                    "Novo",
+                                    "Editar",
+                                    "Apagar",
+                                    "Anterior",
+                                    "Pr\xA2ximo",
+                                    "Limpar",
+                                    "Gr\xA0"
+                                    "ficos",
+                                    "Sair"};
+const int kMenuLabelX[9] = {0, 31, 106, 188, 258, 341, 422, 489, 578};
+
+int menu_highlight() {
+  int found = 0;
+  for (int i = 1; i <= 8; ++i) {
+    std::string label = kMenuLabels[i];
+    if (read_text(kMenuLabelX[i], 37, label.size(), 4) == label) found = found ? -1 : i;
+  }
+  return found;
+}
+
 int count_colour(int x1, int y1, int x2, int y2, int colour) {
   int n = 0;
   for (int y = y1; y <= y2; ++y)
