@@ -394,14 +394,21 @@ class Bench:
     def micro(self):
         print("drawing primitives (Google Benchmark, scripted display)", flush=True)
         argv = [self.binary("curvana-micro"), "--benchmark_format=json",
-                "--benchmark_min_time=" + ("0.05" if self.args.quick else "0.3")]
+                "--benchmark_min_time=" + ("0.05" if self.args.quick else "0.2"),
+                "--benchmark_repetitions=" + ("1" if self.args.quick else "5"),
+                "--benchmark_report_aggregates_only=" + ("false" if self.args.quick else "true")]
         out = subprocess.run(argv, env=self.env, capture_output=True, text=True, check=True)
         for b in json.loads(out.stdout)["benchmarks"]:
+            if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
+                continue
+            b["name"] = b.get("run_name", b["name"])
             t = b["real_time"]
             unit = b["time_unit"]
             text = f"{t:.1f} {unit}"
             if "bytes_per_second" in b:
                 text += f" ({b['bytes_per_second'] / 1e9:.2f} GB/s written)"
+            if b.get("run_type") == "aggregate":
+                text += ", median of 5"
             self.row("primitive", b["name"].replace("BM_", ""), text)
 
     def run(self):

@@ -52,7 +52,9 @@ void map_palette(const SDL_PixelFormat* format, uint32_t colours[16]) {
 }
 
 SDL_Rect convert(const uint8_t* fb, const SDL_Rect& area, const Placement& where,
-                 const uint32_t colours[16], SDL_Surface* surface) {
+                 const uint32_t palette[16], SDL_Surface* surface) {
+  uint32_t colours[16];  // a local copy: the stores to the surface cannot alias it
+  std::memcpy(colours, palette, sizeof colours);
   // Surface column dx shows screen column dx * 640 / w (rows alike), so the screen columns
   // [x0, x1) cover the surface columns [ceil(x0 * w / 640), ceil(x1 * w / 640)).
   auto first = [](int v, int size, int screen) { return (v * size + screen - 1) / screen; };

@@ -22,6 +22,6 @@ void map_palette(const SDL_PixelFormat* format, uint32_t colours[16]);
 // Writes the screen rectangle `area` (in framebuffer pixels, inside the screen) to the surface,
 // nearest-neighbour at the placement, and returns the rectangle of the surface it wrote.
 SDL_Rect convert(const uint8_t* framebuffer, const SDL_Rect& area, const Placement& where,
-                 const uint32_t colours[16], SDL_Surface* surface);
+                 const uint32_t palette[16], SDL_Surface* surface);
 
 }  // namespace platform::sdl
