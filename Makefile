@@ -3,8 +3,13 @@ JOBS ?= $(shell nproc)
 BUILD := build
 SANBUILD := build-san
 BENCHBUILD := build-bench
+WEBBUILD := build-web
+# Debian's emscripten runs its JavaScript optimiser with the machine's node, which finds Debian's
+# node modules (acorn) only through NODE_PATH when node itself is not Debian's.
+WEBENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
-.PHONY: run build test test-unit test-sanitized bench deps format clean
+.PHONY: run build test test-unit test-sanitized test-web bench bench-web web web-deps deps format clean \
+        screenshots
 
 deps:
 	@scripts/install-deps base test
@@ -27,7 +32,41 @@ test-sanitized: deps
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
 	  ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS) -L unit
 
-test: test-unit test-sanitized
+# The web version: build-web/curvana.html, one self-contained page (README, "In the browser").
+web-deps:
+	@scripts/install-deps base web
+
+web: web-deps
+	@$(WEBENV) emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@$(WEBENV) cmake --build $(WEBBUILD) -j $(JOBS)
+	@ls -l $(WEBBUILD)/curvana.html
+
+tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
+	cd tests/web && npm ci --no-audit --no-fund
+	@touch $@
+
+# The page in headless Chromium, compared pixel by pixel with the desktop build's scripted render.
+test-web: web build tests/web/node_modules/.package-lock.json
+	cd tests/web && node --test --test-concurrency=1 *.test.mjs
+
+test: test-unit test-sanitized test-web
+
+# The browser's pacing of a 16 000-step curve and the page's size, one line (--json for JSON).
+bench-web: web tests/web/node_modules/.package-lock.json
+	node tests/web/pacing.mjs
+
+# The pictures of the README, drawn by the scripted renderer from key scripts: NAME=SCRIPT
+# gives docs/NAME.png. The end-to-end tests check the same scripts against the real window.
+SCREENS := main=tests/e2e/scenarios/six-equations.keys \
+           editor=tests/e2e/scenarios/editor-open.keys \
+           question=tests/e2e/scenarios/apagar-question.keys \
+           plot=docs/plot.keys
+
+screenshots: build
+	@for s in $(SCREENS); do \
+	  ./$(BUILD)/tests/curvana-render --script $${s#*=} docs/$${s%%=*}.png >/dev/null || exit 1; \
+	  echo "docs/$${s%%=*}.png  <-  $${s#*=}"; \
+	done
 
 # Benchmarks: a release build of the program, its pacing driver, an instrumented copy and the
 # drawing primitives, run under a private Xvfb; prints the table and writes bench/results.md.
@@ -41,4 +80,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD) $(BENCHBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(WEBBUILD) $(BENCHBUILD)

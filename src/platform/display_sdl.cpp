@@ -134,7 +134,7 @@ class SdlDisplay final : public Display {
  public:
   bool open(std::string& why) override;
   void close() override;
-  bool is_open() const override { return window_ != nullptr; }
+  bool is_open() const override { return open_; }
   int16_t read_key() override;
   void wait(int16_t ms) override;
 
@@ -146,6 +146,7 @@ class SdlDisplay final : public Display {
   [[noreturn]] void quit();
 
   SDL_Window* window_ = nullptr;
+  bool open_ = false;
   KeyQueue keys_;
   uint64_t deadline_ns_ = 0;
   uint64_t next_frame_ns_ = 0;  // when the window is next looked after while busy
@@ -156,6 +157,16 @@ class SdlDisplay final : public Display {
 };
 
 bool SdlDisplay::open(std::string& why) {
+  if (window_) {
+    // Opened again after close: the hidden window comes back.
+    SDL_ShowWindow(window_);
+    SDL_StartTextInput();
+    keys_.clear();
+    needs_full_present_ = true;
+    deadline_ns_ = 0;
+    open_ = true;
+    return true;
+  }
   // The window is a software framebuffer: SDL's default on X11 goes through OpenGL, which without
   // a GPU costs a software rasteriser's worth of CPU for every frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -190,21 +201,25 @@ bool SdlDisplay::open(std::string& why) {
   keys_.clear();
   needs_full_present_ = true;
   deadline_ns_ = 0;
+  open_ = true;
   return true;
 }
 
+// The window is hidden, never destroyed; it goes with the process. While SDL_WaitEvent blocks,
+// every event it queues makes SDL send the window a wake-up message over a second X connection.
+// The last one (for the key that led here, or for the close request itself) may still be on its
+// way when the window would be destroyed on the first connection; the server then answers it
+// with a BadWindow error, and Xlib's default handler ends the process with status 1.
 void SdlDisplay::close() {
-  if (!window_) return;
+  if (!open_) return;
   SDL_StopTextInput();
-  SDL_DestroyWindow(window_);
-  window_ = nullptr;
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_HideWindow(window_);
+  open_ = false;
 }
 
 void SdlDisplay::quit() {
-  // Closing the window ends the program at once, whatever it is doing, with status 0.
-  close();
-  SDL_Quit();
+  // Closing the window ends the program at once, whatever it is doing, with status 0. No SDL
+  // teardown: see close().
   std::exit(0);
 }
 

@@ -21,6 +21,11 @@ struct Modifiers {
 // text input instead, see cp850_from_unicode).
 KeyCodes map_sdl_key(int32_t sdl_keycode, Modifiers mods);
 
+// A key press in a web browser, by the KeyboardEvent's `key` and `code` names: the same codes as
+// the desktop window gives for the same key, printable characters included (as their code page
+// 850 byte). F11 and Alt+Enter, the full-screen toggle, are the page's own and give none here.
+KeyCodes map_browser_key(const char* key, const char* code, Modifiers mods);
+
 // The code page 850 byte of a Unicode character, or -1 when the code page has none.
 int cp850_from_unicode(uint32_t code_point);
 

@@ -1,0 +1,171 @@
+// The browser display: the framebuffer on a page's canvas, keys from the page's keyboard events,
+// getch and delay yielding to the browser through Asyncify. The page side lives in web/glue.js.
+#include <emscripten.h>
+
+#include <cstdint>
+
+#include "platform/display.h"
+#include "platform/graphics.h"
+#include "platform/keymap.h"
+#include "platform/keyqueue.h"
+
+// The page's half of the display (web/glue.js).
+EM_JS(int, page_open, (), { return Module.curvanaPage.open(); });
+EM_JS(void, page_close, (), { Module.curvanaPage.close(); });
+EM_JS(void, page_show, (const void* rgba, int width, int height),
+      { Module.curvanaPage.show(rgba, width, height); });
+// Both return to the program only on a later turn of the browser's event loop.
+EM_ASYNC_JS(void, page_wait_key, (), { await Module.curvanaPage.waitKey(); });
+EM_ASYNC_JS(void, page_sleep, (int ms), { await Module.curvanaPage.sleep(ms); });
+
+namespace platform {
+
+namespace {
+
+constexpr double kFrameMs = 1000.0 / 60;  // present at most about 60 times a second while busy
+// After a stall this far behind the deadline (a hidden tab, a busy machine) the pace starts again
+// from now instead of catching up in a burst.
+constexpr double kResyncMs = 100;
+// Browsers stretch timers shorter than about 4 ms, so delay sleeps only once the deadline is at
+// least this far ahead; the running deadline absorbs whatever a timer oversleeps.
+constexpr double kMinSleepMs = 4;
+
+class WebDisplay final : public Display {
+ public:
+  bool open(std::string& why) override;
+  void close() override;
+  bool is_open() const override { return open_; }
+  int16_t read_key() override;
+  void wait(int16_t ms) override;
+
+  // A key press from the page; returns the codes it gave (count, then the codes in bits 8 to 23).
+  int key(const char* key, const char* code, Modifiers mods);
+  int keys_waiting() const { return keys_.size(); }
+  double delay_ms() const { return delay_ms_; }
+  double delay_calls() const { return delay_calls_; }
+
+ private:
+  void present(bool force);
+  void sleep(double ms);
+
+  bool open_ = false;
+  KeyQueue keys_;
+  double deadline_ = 0;
+  double last_present_ = -1e9;
+  double last_yield_ = 0;
+  double delay_ms_ = 0;     // milliseconds asked of delay since the page started
+  double delay_calls_ = 0;  // delay calls since the page started
+  uint32_t rgba_[kWidth * kHeight];
+};
+
+WebDisplay web;
+
+bool WebDisplay::open(std::string& why) {
+  if (!page_open()) {
+    why = "the page has no canvas to draw on";
+    return false;
+  }
+  open_ = true;
+  keys_.clear();
+  deadline_ = 0;
+  present(true);
+  return true;
+}
+
+void WebDisplay::close() {
+  if (!open_) return;
+  present(true);
+  open_ = false;
+  page_close();
+}
+
+void WebDisplay::present(bool force) {
+  if (!take_dirty() && !force) return;
+  uint32_t colours[16];
+  for (int i = 0; i < 16; ++i) {
+    // ImageData is red, green, blue, alpha in memory order; WebAssembly is little-endian.
+    uint32_t rgb = palette_rgb(i);
+    colours[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+  }
+  const uint8_t* fb = framebuffer();
+  for (int i = 0; i < kWidth * kHeight; ++i) rgba_[i] = colours[fb[i] & 15];
+  page_show(rgba_, kWidth, kHeight);
+  last_present_ = emscripten_get_now();
+}
+
+void WebDisplay::sleep(double ms) {
+  page_sleep(ms > 0 ? static_cast<int>(ms) : 0);
+  last_yield_ = emscripten_get_now();
+}
+
+int16_t WebDisplay::read_key() {
+  for (;;) {
+    if (!keys_.empty()) return keys_.pop();
+    present(false);
+    page_wait_key();
+    last_yield_ = emscripten_get_now();
+  }
+}
+
+void WebDisplay::wait(int16_t ms) {
+  delay_ms_ += ms;
+  delay_calls_ += 1;
+  double now = emscripten_get_now();
+  if (deadline_ == 0 || now > deadline_ + kResyncMs) deadline_ = now;
+  deadline_ += ms;
+  if (now - last_present_ >= kFrameMs) present(false);
+  // The browser gets its turn (to show the canvas and deliver keys) when the deadline is far
+  // enough ahead to sleep, and at least once a frame even when the program is behind.
+  if (deadline_ - now >= kMinSleepMs)
+    sleep(deadline_ - now);
+  else if (now - last_yield_ >= kFrameMs)
+    sleep(0);
+}
+
+int WebDisplay::key(const char* key, const char* code, Modifiers mods) {
+  KeyCodes k = map_browser_key(key, code, mods);
+  if (k.count == 1) keys_.push(k.code[0]);
+  if (k.count == 2) keys_.push_extended(k.code[1]);
+  return k.count | k.code[0] << 8 | k.code[1] << 16;
+}
+
+char key_names[2][32];
+
+}  // namespace
+
+Display& default_display() {
+  return web;
+}
+
+}  // namespace platform
+
+// Entry points for web/glue.js.
+extern "C" {
+
+// Two 32-byte buffers where the page writes a key event's `key` and `code` names (UTF-8).
+EMSCRIPTEN_KEEPALIVE char* curvana_key_names() {
+  return &platform::key_names[0][0];
+}
+
+// The key event named in the buffers, with modifier bits 1 Ctrl, 2 Alt. Queues its codes and
+// returns them: the count in bits 0 to 7, the codes in bits 8 to 15 and 16 to 23.
+EMSCRIPTEN_KEEPALIVE int curvana_key(int modifiers) {
+  platform::key_names[0][31] = platform::key_names[1][31] = 0;
+  platform::Modifiers mods;
+  mods.ctrl = (modifiers & 1) != 0;
+  mods.alt = (modifiers & 2) != 0;
+  return platform::web.key(platform::key_names[0], platform::key_names[1], mods);
+}
+
+EMSCRIPTEN_KEEPALIVE int curvana_keys_waiting() {
+  return platform::web.keys_waiting();
+}
+
+// What delay was asked for since the page started: milliseconds and calls.
+EMSCRIPTEN_KEEPALIVE double curvana_delay_ms() {
+  return platform::web.delay_ms();
+}
+EMSCRIPTEN_KEEPALIVE double curvana_delay_calls() {
+  return platform::web.delay_calls();
+}
+}

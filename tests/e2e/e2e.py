@@ -1,0 +1,487 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the real Curvana window under Xvfb.
+
+Modes:
+  compare SCRIPT   play a key script into build/curvana and compare the window, at every
+                   wait-plot and at the end, pixel for pixel with curvana-render's screens for the
+                   same script; when the script makes the program end, expect exit status 0
+  close SCRIPT     play a key script, then close the window the way a window manager does
+                   (WM_DELETE_WINDOW); expect exit status 0 within a few seconds
+  nodisplay        start with a display that is not there; expect the failure message, status 1
+
+Needs Xvfb, xdotool and xwd. Only the Python standard library is used.
+"""
+
+import argparse
+import os
+import select
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import zlib
+
+WIDTH, HEIGHT = 640, 480
+PROMPT_EXIT_S = 3.0  # "promptly": how long a closed window may take to end the process
+
+
+class Failure(Exception):
+    pass
+
+
+def log(msg):
+    print(msg, flush=True)
+
+
+# ---- Key scripts (the same format as tests/tools/keyscript.h) ----
+
+def parse_script(path):
+    """Command lines of a key script: (line number, 'key', [names]), (line number, 'type', text)
+    or (line number, 'wait-plot', None)."""
+    steps = []
+    with open(path, encoding="utf-8") as f:
+        for number, line in enumerate(f, 1):
+            line = line.split("#", 1)[0].strip()
+            if not line:
+                continue
+            command, _, rest = line.partition(" ")
+            rest = rest.strip()
+            if command == "key":
+                steps.append((number, "key", rest.split()))
+            elif command == "type":
+                steps.append((number, "type", rest))
+            elif command == "wait-plot":
+                steps.append((number, "wait-plot", None))
+            else:
+                raise Failure(f"{path}:{number}: unknown command {command!r}")
+    return steps
+
+
+# ---- Images: XWD in, PPM in, PNG out ----
+
+def read_ppm(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    parts = data.split(maxsplit=4)
+    if parts[0] != b"P6" or int(parts[1]) != WIDTH or int(parts[2]) != HEIGHT:
+        raise Failure(f"{path}: not a {WIDTH}x{HEIGHT} PPM")
+    pixels = parts[4]
+    if len(pixels) != WIDTH * HEIGHT * 3:
+        raise Failure(f"{path}: short PPM")
+    return pixels
+
+
+def write_png(path, rgb, width=WIDTH, height=HEIGHT):
+    stride = width * 3
+    raw = b"".join(b"\0" + rgb[y * stride:(y + 1) * stride] for y in range(height))
+
+    def chunk(kind, body):
+        return (struct.pack(">I", len(body)) + kind + body +
+                struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF))
+
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n")
+        f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
+        f.write(chunk(b"IDAT", zlib.compress(raw, 6)))
+        f.write(chunk(b"IEND", b""))
+
+
+def reduce_xwd(data):
+    """The 640x480 logical screen (RGB bytes) shown in an XWD capture of the window.
+
+    The window shows the screen at the largest whole-number scale that fits, centred; every
+    logical pixel must be a uniform block of scale x scale window pixels."""
+    if len(data) < 100:
+        raise Failure("xwd gave no image")
+    h = struct.unpack(">25I", data[:100])
+    (header_size, _version, pixmap_format, depth, width, height, _xoff, byte_order, _unit,
+     _bit_order, _pad, bits_per_pixel, bytes_per_line, _visual, red_mask, green_mask, blue_mask,
+     _bits_rgb, _cmap_entries, ncolors) = h[:20]
+    if pixmap_format != 2 or bits_per_pixel != 32:
+        raise Failure(f"xwd image format {pixmap_format}, {bits_per_pixel} bits per pixel: "
+                      "expected a 32-bit ZPixmap (run Xvfb with depth 24)")
+    if (red_mask, green_mask, blue_mask) != (0xFF0000, 0xFF00, 0xFF):
+        raise Failure(f"unexpected colour masks {red_mask:x} {green_mask:x} {blue_mask:x}")
+    start = header_size + ncolors * 12
+    pixels = data[start:start + bytes_per_line * height]
+    if len(pixels) < bytes_per_line * height:
+        raise Failure("xwd image is short")
+    # Byte offsets of red, green and blue within a 32-bit pixel.
+    r, g, b = (2, 1, 0) if byte_order == 0 else (1, 2, 3)
+
+    scale = min(width // WIDTH, height // HEIGHT)
+    if scale < 1:
+        raise Failure(f"window is {width}x{height}, smaller than {WIDTH}x{HEIGHT}")
+    ox, oy = (width - WIDTH * scale) // 2, (height - HEIGHT * scale) // 2
+    out = bytearray(WIDTH * HEIGHT * 3)
+    step = 4 * scale
+    for y in range(HEIGHT):
+        top = (oy + y * scale) * bytes_per_line + ox * 4
+        row = pixels[top:top + WIDTH * step]
+        for k in range(1, scale):
+            other = (oy + y * scale + k) * bytes_per_line + ox * 4
+            if pixels[other:other + WIDTH * step] != row:
+                raise Failure(f"logical row {y} is not {scale} identical window rows "
+                              f"(window {width}x{height}, scale {scale})")
+        cells = [row[x * step:x * step + 4] for x in range(WIDTH)]
+        if scale > 1 and b"".join(c * scale for c in cells) != row:
+            raise Failure(f"logical row {y} is not made of {scale}-pixel blocks")
+        sampled = b"".join(cells)
+        base = y * WIDTH * 3
+        out[base:base + WIDTH * 3:3] = sampled[r::4]
+        out[base + 1:base + WIDTH * 3:3] = sampled[g::4]
+        out[base + 2:base + WIDTH * 3:3] = sampled[b::4]
+    return bytes(out), (width, height, scale)
+
+
+PALETTE = {bytes.fromhex(c): i for i, c in enumerate(
+    "000000 0000AA 00AA00 00AAAA AA0000 AA00AA AA5500 AAAAAA "
+    "555555 5555FF 55FF55 55FFFF FF5555 FF55FF FFFF55 FFFFFF".split())}
+
+
+def colour_name(px):
+    index = PALETTE.get(px)
+    return "#" + px.hex().upper() + (f" (colour {index})" if index is not None else "")
+
+
+def describe_mismatch(expected, actual, limit=20):
+    """Lines naming where and how two screens differ; empty when they are equal."""
+    if expected == actual:
+        return []
+    wrong = []
+    for i in range(WIDTH * HEIGHT):
+        e, a = expected[3 * i:3 * i + 3], actual[3 * i:3 * i + 3]
+        if e != a:
+            wrong.append((i % WIDTH, i // WIDTH, e, a))
+    xs = [w[0] for w in wrong]
+    ys = [w[1] for w in wrong]
+    lines = [f"{len(wrong)} pixels differ, within ({min(xs)}, {min(ys)})-({max(xs)}, {max(ys)})"]
+    for x, y, e, a in wrong[:limit]:
+        lines.append(f"  ({x}, {y}): expected {colour_name(e)}, window shows {colour_name(a)}")
+    if len(wrong) > limit:
+        lines.append(f"  ... and {len(wrong) - limit} more")
+    return lines
+
+
+def diff_image(expected, actual):
+    """The expected screen dimmed, with every differing pixel in magenta."""
+    out = bytearray(b // 3 + 128 for b in expected)
+    for i in range(0, len(expected), 3):
+        if expected[i:i + 3] != actual[i:i + 3]:
+            out[i:i + 3] = b"\xff\x00\xff"
+    return bytes(out)
+
+
+# ---- The bench: Xvfb, the program, xdotool ----
+
+class Bench:
+    def __init__(self, args, workdir):
+        self.args = args
+        self.workdir = workdir
+        self.xvfb = None
+        self.program = None
+        self.window = None
+        self.env = None
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        for proc in (self.program, self.xvfb):
+            if proc and proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+
+    def start_xvfb(self):
+        # -displayfd: Xvfb picks a free display itself and writes its number, so parallel tests
+        # never race for one.
+        read_end, write_end = os.pipe()
+        self.xvfb_log = open(os.path.join(self.workdir, "xvfb.log"), "wb")
+        self.xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+             "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=self.xvfb_log,
+            stderr=subprocess.STDOUT)
+        os.close(write_end)
+        number = b""
+        deadline = time.monotonic() + 20
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                raise Failure("Xvfb did not start")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise Failure("Xvfb ended at start-up: " + self.read_log("xvfb.log"))
+            number += chunk
+        os.close(read_end)
+        self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
+        for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY"):
+            self.env.pop(name, None)
+
+    def read_log(self, name):
+        try:
+            with open(os.path.join(self.workdir, name), "rb") as f:
+                return f.read().decode(errors="replace")[-2000:]
+        except OSError:
+            return ""
+
+    def x(self, *command, timeout=20):
+        try:
+            done = subprocess.run(command, env=self.env, capture_output=True, timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{' '.join(command)} did not return in {timeout} s")
+        if done.returncode != 0:
+            raise Failure(f"{' '.join(command)} failed: {done.stderr.decode(errors='replace')}")
+        return done.stdout
+
+    def start_program(self):
+        self.program_log = open(os.path.join(self.workdir, "curvana.log"), "wb")
+        self.program = subprocess.Popen([self.args.curvana], env=self.env, cwd=self.workdir,
+                                        stdin=subprocess.DEVNULL, stdout=self.program_log,
+                                        stderr=subprocess.STDOUT)
+        found = self.x("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Curvana$")
+        self.window = found.split()[0].decode()
+        # Keys sent before the window has the focus and shows its first frame are lost.
+        deadline = time.monotonic() + 20
+        previous = None
+        while True:
+            self.check_running()
+            self.x("xdotool", "windowfocus", self.window)
+            focus = self.x("xdotool", "getwindowfocus").decode().strip()
+            shot = self.capture_raw() if focus == self.window else None
+            if shot is not None and shot == previous:
+                return
+            previous = shot
+            if time.monotonic() > deadline:
+                raise Failure(f"window {self.window} never took the focus and settled "
+                              f"(focus is {focus})")
+            time.sleep(0.1)
+
+    def check_running(self):
+        if self.program.poll() is not None:
+            raise Failure(f"curvana ended with status {self.program.returncode}: "
+                          + self.read_log("curvana.log"))
+
+    def capture_raw(self):
+        return self.x("xwd", "-id", self.window, "-silent")
+
+    def capture(self):
+        screen, self.geometry = reduce_xwd(self.capture_raw())
+        return screen
+
+    def send(self, kind, arg):
+        delay = str(self.args.key_delay)
+        if kind == "key":
+            self.x("xdotool", "key", "--delay", delay, *arg, timeout=60)
+        else:
+            self.x("xdotool", "type", "--delay", delay, "--", arg, timeout=60)
+
+    def close_window(self):
+        self.x(self.args.close_tool, self.window)
+
+
+# ---- The modes ----
+
+def render(args, script, workdir):
+    """curvana-render's run of `script`: ({line: screen file after that line}, ended status or
+    None while the program still waits for keys)."""
+    prefix = os.path.join(workdir, "expected-line-")
+    final = os.path.join(workdir, "expected-end.ppm")
+    done = subprocess.run([args.render, "--script", script, "--checkpoints", prefix, final],
+                          capture_output=True, timeout=120)
+    if done.returncode != 0:
+        raise Failure("curvana-render failed: " + done.stderr.decode(errors="replace"))
+    result = done.stdout.decode().split()
+    ended = int(result[1]) if result[:1] == ["ended"] else None
+    screens = {}
+    for name in os.listdir(workdir):
+        if name.startswith("expected-line-"):
+            screens[int(name[len("expected-line-"):-len(".ppm")])] = os.path.join(workdir, name)
+    return screens, ended
+
+
+def wait_for_screen(bench, expected, stall_s, limit_s, what, outdir):
+    """Waits until the window shows `expected`; fails once the window has stopped changing for
+    `stall_s` seconds (or after `limit_s` in all) without showing it."""
+    start = time.monotonic()
+    time.sleep(0.1)  # let the last keys arrive before the first look
+    last, last_change = None, time.monotonic()
+    while True:
+        bench.check_running()
+        shot = bench.capture()
+        now = time.monotonic()
+        if shot == expected:
+            # Once more, so that a screen only passing through the expected picture fails.
+            time.sleep(0.15)
+            if bench.capture() == expected:
+                log(f"{what}: window matches the scripted render "
+                    f"({bench.geometry[0]}x{bench.geometry[1]}, scale {bench.geometry[2]}, "
+                    f"{now - start:.1f} s)")
+                return
+        if shot != last:
+            last, last_change = shot, now
+        if now - last_change > stall_s or now - start > limit_s:
+            tag = what.replace(" ", "-")
+            write_png(os.path.join(outdir, f"{tag}-expected.png"), expected)
+            write_png(os.path.join(outdir, f"{tag}-window.png"), shot)
+            write_png(os.path.join(outdir, f"{tag}-diff.png"), diff_image(expected, shot))
+            lines = describe_mismatch(expected, shot)
+            raise Failure(f"{what}: the window differs from the scripted render\n" +
+                          "\n".join(lines) + f"\nimages: {outdir}/{tag}-{{expected,window,diff}}.png")
+        time.sleep(0.1)
+
+
+def wait_exit(bench, seconds):
+    try:
+        return bench.program.wait(seconds)
+    except subprocess.TimeoutExpired:
+        return None
+
+
+def mode_compare(args, workdir, outdir):
+    steps = parse_script(args.script)
+    screens, ended = render(args, args.script, workdir)
+    with Bench(args, workdir) as bench:
+        bench.start_xvfb()
+        bench.start_program()
+        wait_for_screen(bench, read_ppm(screens[0]), stall_s=3, limit_s=30, what="start",
+                        outdir=outdir)
+        for index, (line, kind, arg) in enumerate(steps):
+            if kind != "wait-plot":
+                bench.check_running()
+                bench.send(kind, arg)
+            # Keys that start a plot are checked once the plot is done, at the wait-plot.
+            if index + 1 < len(steps) and steps[index + 1][1] == "wait-plot":
+                continue
+            if line not in screens:
+                # The scripted run ended with this line's keys: so must the real one.
+                if index + 1 < len(steps):
+                    raise Failure(f"line {line}: the program ends here, but the script goes on")
+                status = wait_exit(bench, 10)
+                if status is None:
+                    raise Failure(f"line {line}: the scripted run ended, the window is still open")
+                if status != ended:
+                    raise Failure(f"curvana ended with status {status}, expected {ended}")
+                log(f"line {line}: curvana ended with status {status}, as the scripted run did")
+                return
+            plot = kind == "wait-plot"
+            wait_for_screen(bench, read_ppm(screens[line]), stall_s=20 if plot else 3,
+                            limit_s=240 if plot else 30, what=f"line {line}", outdir=outdir)
+        # Closing the window ends the program wherever the script left it.
+        bench.close_window()
+        status = wait_exit(bench, PROMPT_EXIT_S)
+        if status != 0:
+            raise Failure(f"closing the window at the end: exit status {status}, expected 0")
+
+
+def mode_close(args, workdir, outdir):
+    steps = parse_script(args.script)
+    with Bench(args, workdir) as bench:
+        bench.start_xvfb()
+        bench.start_program()
+        for line, kind, arg in steps:
+            if kind == "wait-plot":
+                raise Failure(f"line {line}: a close script ends at the stage to close, "
+                              "without wait-plot")
+            bench.send(kind, arg)
+        time.sleep(args.settle)
+        bench.check_running()
+        before = bench.capture()
+        time.sleep(0.3)
+        after = bench.capture()
+        busy = before != after
+        if args.expect_busy and not busy:
+            raise Failure("the screen was not changing before the close: no plot in progress")
+        if not args.expect_busy and busy:
+            raise Failure("the screen was still changing before the close")
+        start = time.monotonic()
+        bench.close_window()
+        status = wait_exit(bench, 20)
+        took = time.monotonic() - start
+        if status is None:
+            raise Failure("curvana did not end within 20 s of the close request")
+        log(f"close request {'while the screen was changing' if busy else 'at rest'}: "
+            f"curvana ended with status {status} after {took:.2f} s")
+        output = bench.read_log("curvana.log")
+        if status != 0:
+            raise Failure(f"exit status {status}, expected 0: " + output)
+        if "X Error" in output:
+            raise Failure("the program ended on an X error: " + output)
+        if took > PROMPT_EXIT_S:
+            raise Failure(f"took {took:.2f} s to end, more than {PROMPT_EXIT_S} s")
+
+
+def mode_nodisplay(args, workdir, outdir):
+    # A display name that no server answers: SDL cannot connect and must not fall back to an
+    # invisible driver.
+    number = 4000
+    while os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
+        number += 1
+    env = dict(os.environ, DISPLAY=f":{number}")
+    for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+        env.pop(name, None)
+    try:
+        done = subprocess.run([args.curvana], env=env, stdin=subprocess.DEVNULL,
+                              capture_output=True, timeout=20)
+    except subprocess.TimeoutExpired:
+        raise Failure("curvana did not end within 20 s with no display and input closed")
+    out = done.stdout.decode("cp850", errors="replace")
+    log(f"DISPLAY=:{number}: status {done.returncode}, output {out!r}")
+    if "Erro (" not in out or ") ao inicializar o sistema." not in out or \
+            "Pressione qualquer tecla para finalizar o sistema." not in out:
+        raise Failure("the start-up failure message is missing")
+    if done.returncode != 1:
+        raise Failure(f"exit status {done.returncode}, expected 1")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--curvana", required=True)
+    parser.add_argument("--render")
+    parser.add_argument("--close-tool")
+    parser.add_argument("--out", required=True, help="directory for logs and images")
+    parser.add_argument("--key-delay", type=int, default=8, help="ms between keys")
+    parser.add_argument("--settle", type=float, default=1.0,
+                        help="close: seconds between the last key and the close request")
+    parser.add_argument("--expect-busy", action="store_true",
+                        help="close: the screen must be changing (a plot in progress)")
+    parser.add_argument("mode", choices=["compare", "close", "nodisplay"])
+    parser.add_argument("script", nargs="?")
+    args = parser.parse_args()
+
+    for tool in ("Xvfb", "xdotool", "xwd"):
+        if args.mode != "nodisplay" and not shutil.which(tool):
+            log(f"{tool} is missing (scripts/install-deps test installs it)")
+            return 1
+    # The program runs in a scratch directory: make every path independent of the caller's.
+    for name in ("curvana", "render", "close_tool", "script"):
+        if getattr(args, name):
+            setattr(args, name, os.path.abspath(getattr(args, name)))
+    os.makedirs(args.out, exist_ok=True)
+    for old in os.listdir(args.out):
+        if old.endswith(".png"):
+            os.remove(os.path.join(args.out, old))
+    with tempfile.TemporaryDirectory(prefix="curvana-e2e-") as workdir:
+        try:
+            {"compare": mode_compare, "close": mode_close, "nodisplay": mode_nodisplay}[
+                args.mode](args, workdir, args.out)
+        except Failure as failure:
+            log(f"FAILED: {failure}")
+            for name in ("curvana.log", "xvfb.log"):
+                path = os.path.join(workdir, name)
+                if os.path.exists(path) and os.path.getsize(path):
+                    shutil.copy(path, args.out)
+            return 1
+    log("passed")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

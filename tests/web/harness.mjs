@@ -1,0 +1,278 @@
+// Shared pieces of the browser tests: a local server for the built page, the system's Chromium
+// through Playwright, key scripts played as key presses, and the canvas read back as palette
+// indices to compare with the scripted render of the desktop build.
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import http from "node:http";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+import { chromium } from "playwright-core";
+import { PNG } from "pngjs";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+export const root = path.resolve(here, "../..");
+export const page_file = process.env.CURVANA_WEB_PAGE || path.join(root, "build-web/curvana.html");
+export const render_tool =
+  process.env.CURVANA_RENDER || path.join(root, "build/tests/curvana-render");
+export const out_dir = path.join(root, "build-web/test-out");
+
+export const PALETTE = [
+  0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
+  0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
+];
+const WIDTH = 640, HEIGHT = 480;
+
+// Serves the page (and nothing else) on 127.0.0.1 at a free port.
+export async function serve() {
+  const body = fs.readFileSync(page_file);
+  const server = http.createServer((req, res) => {
+    if (req.url === "/" || req.url === "/curvana.html") {
+      res.writeHead(200, { "content-type": "text/html; charset=utf-8" });
+      res.end(body);
+    } else {
+      res.writeHead(404);
+      res.end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  const url = `http://127.0.0.1:${server.address().port}/curvana.html`;
+  return { url, close: () => new Promise((resolve) => server.close(resolve)) };
+}
+
+function chromium_path() {
+  if (process.env.CURVANA_CHROMIUM) return process.env.CURVANA_CHROMIUM;
+  // Debian's chromium: the binary itself rather than its wrapper script.
+  for (const p of ["/usr/lib/chromium/chromium", "/usr/bin/chromium"])
+    if (fs.existsSync(p)) return p;
+  throw new Error("Chromium is missing: scripts/install-deps web installs Debian's chromium");
+}
+
+export async function launch() {
+  return chromium.launch({
+    executablePath: chromium_path(),
+    headless: true,
+    args: [
+      "--disable-gpu",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+      "--no-first-run",
+    ],
+  });
+}
+
+// A fresh page at the Curvana URL, once the program waits for its first key.
+export async function open_page(browser, url, options = {}) {
+  const context = await browser.newContext({ viewport: options.viewport || { width: 1024, height: 768 } });
+  const page = await context.newPage();
+  const errors = [];
+  page.on("pageerror", (e) => errors.push(String(e)));
+  if (options.init) await page.addInitScript(options.init);
+  await page.goto(url);
+  if (options.wait !== false) await wait_idle(page);
+  return { page, context, errors };
+}
+
+// Waits until the program has handled every key sent and waits for the next one (or has ended).
+export async function wait_idle(page, timeout = 120000) {
+  await page.waitForFunction(() => window.curvanaPage && window.curvanaPage.settled(), null, {
+    timeout,
+    polling: 20,
+  });
+}
+
+// ---- Key scripts: one command a line, `#` comments; `key NAME...` (xdotool key names),
+// `type TEXT`, `wait-plot` (wait until the plot is drawn and the program waits for a key). ----
+
+const NAMED = {
+  Return: { key: "Enter", codes: [13] },
+  KP_Enter: { key: "Enter", codes: [13] },
+  Escape: { key: "Escape", codes: [27] },
+  BackSpace: { key: "Backspace", codes: [8] },
+  Tab: { key: "Tab", codes: [9] },
+  Up: { key: "ArrowUp", codes: [0, 72] },
+  Down: { key: "ArrowDown", codes: [0, 80] },
+  Left: { key: "ArrowLeft", codes: [0, 75] },
+  Right: { key: "ArrowRight", codes: [0, 77] },
+  Home: { key: "Home", codes: [0, 71] },
+  End: { key: "End", codes: [0, 79] },
+  Prior: { key: "PageUp", codes: [0, 73] },
+  Page_Up: { key: "PageUp", codes: [0, 73] },
+  Next: { key: "PageDown", codes: [0, 81] },
+  Page_Down: { key: "PageDown", codes: [0, 81] },
+  Insert: { key: "Insert", codes: [0, 82] },
+  Delete: { key: "Delete", codes: [0, 83] },
+  F12: { key: "F12", codes: [0, 134] },
+};
+for (let n = 1; n <= 10; n++) NAMED["F" + n] = { key: "F" + n, codes: [0, 58 + n] };
+
+// xdotool's names of the printable ASCII characters that are not letters or digits.
+const CHARACTERS = {
+  space: " ", exclam: "!", quotedbl: '"', numbersign: "#", dollar: "$", percent: "%",
+  ampersand: "&", apostrophe: "'", parenleft: "(", parenright: ")", asterisk: "*", plus: "+",
+  comma: ",", minus: "-", period: ".", slash: "/", colon: ":", semicolon: ";", less: "<",
+  equal: "=", greater: ">", question: "?", at: "@", bracketleft: "[", backslash: "\\",
+  bracketright: "]", asciicircum: "^", underscore: "_", grave: "`", braceleft: "{", bar: "|",
+  braceright: "}", asciitilde: "~",
+};
+
+function char_codes(ch) {
+  const cp = ch.codePointAt(0);
+  if (cp >= 0x20 && cp < 0x7f) return [cp];
+  throw new Error(`key scripts type printable ASCII only, not ${JSON.stringify(ch)}`);
+}
+
+// One xdotool key name ("Down", "ctrl+c", "less", "x") as a Playwright key and console codes.
+export function translate_key(name) {
+  const parts = name.split("+");
+  const base = parts.pop();
+  const mods = parts.map((m) => m.toLowerCase());
+  let key, codes;
+  if (base in NAMED) {
+    ({ key, codes } = NAMED[base]);
+  } else {
+    const ch = base in CHARACTERS ? CHARACTERS[base] : [...base].length === 1 ? base : null;
+    if (ch === null) throw new Error(`unknown key name ${name}`);
+    key = ch;
+    codes = char_codes(mods.includes("shift") && /[a-z]/.test(ch) ? ch.toUpperCase() : ch);
+    if (mods.includes("ctrl")) {
+      if (/^[a-z]$/i.test(ch)) codes = [ch.toLowerCase().charCodeAt(0) - 96];
+      else if (ch === "2") codes = [0, 3];
+      else throw new Error(`no code for ${name}`);
+    }
+  }
+  const prefix = mods
+    .map((m) => ({ ctrl: "Control", control: "Control", shift: "Shift", alt: "Alt" })[m])
+    .map((m) => {
+      if (!m) throw new Error(`unknown modifier in ${name}`);
+      return m + "+";
+    })
+    .join("");
+  return { key: prefix + key, codes };
+}
+
+// Parses a key script into lines: {line, wait: true} for wait-plot, or {line, keys: [{key:
+// "Playwright key", codes: [...]}, ...]}.
+export function parse_script(text) {
+  const lines = [];
+  text.split("\n").forEach((raw, index) => {
+    const line = raw.replace(/#.*/, "").trim();  // `#` starts a comment anywhere
+    if (line === "") return;
+    const command = line.split(/\s+/, 1)[0];
+    const rest = line.slice(command.length).trim();
+    const number = index + 1;
+    if (command === "key" && rest !== "") {
+      lines.push({ line: number, keys: rest.split(/\s+/).map(translate_key) });
+    } else if (command === "type" && rest !== "") {
+      lines.push({ line: number, keys: [...rest].map((ch) => ({ key: ch, codes: char_codes(ch) })) });
+    } else if (command === "wait-plot" && rest === "") {
+      lines.push({ line: number, wait: true });
+    } else {
+      throw new Error(`line ${number}: not a key script line: ${raw}`);
+    }
+  });
+  return lines;
+}
+
+export const codes_of = (lines) => lines.flatMap((l) => (l.keys || []).flatMap((k) => k.codes));
+
+// Presses a key. Playwright knows the keys of a US keyboard; a character from another layout
+// ("ç" on a Portuguese one) is sent as the key event such a keyboard makes.
+export async function press(page, key) {
+  try {
+    await page.keyboard.press(key);
+  } catch (e) {
+    if (!/Unknown key/.test(String(e)) || [...key].length !== 1) throw e;
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key, text: key, unmodifiedText: key });
+    await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key });
+    await cdp.detach();
+  }
+}
+
+// ---- Screens as palette indices, one byte a pixel ----
+
+export async function canvas_indices(page) {
+  const text = await page.evaluate((palette) => {
+    const canvas = document.getElementById("screen");
+    const data = canvas.getContext("2d").getImageData(0, 0, 640, 480).data;
+    const index = new Map(palette.map((rgb, i) => [rgb, i]));
+    let out = "";
+    for (let i = 0; i < data.length; i += 4) {
+      const i_ = index.get((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      out += i_ === undefined ? "?" : i_.toString(16);
+    }
+    return out;
+  }, PALETTE);
+  return Uint8Array.from(text, (c) => (c === "?" ? 255 : parseInt(c, 16)));
+}
+
+export function png_indices(file) {
+  const png = PNG.sync.read(fs.readFileSync(file));
+  if (png.width !== WIDTH || png.height !== HEIGHT) throw new Error(`${file}: not 640x480`);
+  const index = new Map(PALETTE.map((rgb, i) => [rgb, i]));
+  const out = new Uint8Array(WIDTH * HEIGHT);
+  for (let p = 0; p < WIDTH * HEIGHT; p++) {
+    const d = png.data;
+    const i = index.get((d[4 * p] << 16) | (d[4 * p + 1] << 8) | d[4 * p + 2]);
+    out[p] = i === undefined ? 255 : i;
+  }
+  return out;
+}
+
+export function write_png(file, indices) {
+  const png = new PNG({ width: WIDTH, height: HEIGHT });
+  for (let p = 0; p < WIDTH * HEIGHT; p++) {
+    const rgb = indices[p] < 16 ? PALETTE[indices[p]] : 0xff00ff;
+    png.data[4 * p] = rgb >> 16;
+    png.data[4 * p + 1] = (rgb >> 8) & 255;
+    png.data[4 * p + 2] = rgb & 255;
+    png.data[4 * p + 3] = 255;
+  }
+  fs.mkdirSync(path.dirname(file), { recursive: true });
+  fs.writeFileSync(file, PNG.sync.write(png));
+}
+
+// The screen the desktop build's scripted display shows after the same key codes. `ended` is
+// true or false when the renderer says whether the program ended, undefined when it does not.
+export function scripted_render(name, codes) {
+  fs.mkdirSync(out_dir, { recursive: true });
+  const file = path.join(out_dir, `${name}.expected.png`);
+  const out = execFileSync(render_tool, [file, ...codes.map(String)], { encoding: "utf8" });
+  const last = out.trim().split("\n").pop();
+  const ended = /^ended/.test(last) ? true : last === "waiting" ? false : undefined;
+  const screen = png_indices(file);
+  screen.ended = ended;
+  return screen;
+}
+
+// The codes the renderer reads from a key script, all in one array; null when the renderer does
+// not read key scripts.
+export function scripted_codes(file) {
+  if (!fs.existsSync(path.join(root, "tests/tools/keyscript.h"))) return null;
+  const out = execFileSync(render_tool, ["--script", file, "--print-codes"], { encoding: "utf8" });
+  // "LINE key NAME: CODES" or "LINE type TEXT: CODES" a step, "LINE wait-plot", then how it ends.
+  return out
+    .split("\n")
+    .map((l) => l.match(/^\d+ (?:key|type) .*: ([\d ]+)$/))
+    .filter(Boolean)
+    .flatMap((m) => m[1].trim().split(/\s+/).map(Number));
+}
+
+// "" when equal; otherwise where they differ, with both screens written next to each other.
+export function compare(name, expected, actual) {
+  let count = 0, first = -1;
+  for (let p = 0; p < WIDTH * HEIGHT; p++) {
+    if (expected[p] !== actual[p]) {
+      if (first < 0) first = p;
+      count++;
+    }
+  }
+  if (count === 0) return "";
+  write_png(path.join(out_dir, `${name}.expected.png`), expected);
+  write_png(path.join(out_dir, `${name}.browser.png`), actual);
+  const x = first % WIDTH, y = Math.floor(first / WIDTH);
+  return `${count} pixels differ, the first at (${x}, ${y}): expected ${expected[first]}, ` +
+    `canvas ${actual[first]}; see ${out_dir}/${name}.{expected,browser}.png`;
+}

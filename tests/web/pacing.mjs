@@ -1,0 +1,60 @@
+// Pacing of the web page: plots a sine curve (about 16 000 steps of delay(1)) in headless
+// Chromium and prints how long it took against the milliseconds the program asked for, and the
+// size of the page.
+//
+//   node tests/web/pacing.mjs [--json]
+//
+// prints, for example:
+//   web pacing: 16001 delays, 16001 ms asked, 16012 ms taken, ratio 1.0007; page 151234 bytes
+// or with --json one line {"delays":...,"asked_ms":...,"taken_ms":...,"ratio":...,"page_bytes":...}.
+// The page is build-web/curvana.html (make web); CURVANA_WEB_PAGE names another.
+import fs from "node:fs";
+
+import * as h from "./harness.mjs";
+
+// Novo, the equation 5s (y = 5 sin x), Enter; then Gráficos (six entries on) and Enter.
+const ENTER_EQUATION = ["Enter", "5", "s", "Enter"];
+const TO_GRAFICOS = ["ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight"];
+
+const server = await h.serve();
+const browser = await h.launch();
+try {
+  const { page } = await h.open_page(browser, server.url);
+  for (const key of [...ENTER_EQUATION, ...TO_GRAFICOS]) await page.keyboard.press(key);
+  await h.wait_idle(page);
+  const before = await page.evaluate(() => ({
+    ms: window.curvanaPage.delayMs(),
+    calls: window.curvanaPage.delayCalls(),
+    t: performance.now(),
+    presents: window.curvanaPage.presents,
+  }));
+  await page.keyboard.press("Enter");
+  await h.wait_idle(page, 600000);
+  const after = await page.evaluate(() => ({
+    ms: window.curvanaPage.delayMs(),
+    calls: window.curvanaPage.delayCalls(),
+    t: window.curvanaPage.idleSince,  // when the program began to wait for Escape
+    peak: window.curvanaPage.asyncifyPeak,
+    presents: window.curvanaPage.presents,
+  }));
+  const asked = after.ms - before.ms, taken = after.t - before.t;
+  const result = {
+    delays: after.calls - before.calls,
+    asked_ms: asked,
+    taken_ms: Math.round(taken),
+    ratio: Number((taken / asked).toFixed(4)),
+    page_bytes: fs.statSync(h.page_file).size,
+    frames_per_s: Number(((after.presents - before.presents) / (taken / 1000)).toFixed(1)),
+    asyncify_peak_bytes: after.peak,
+  };
+  if (result.delays < 1000) throw new Error(`the plot made only ${result.delays} delays`);
+  if (process.argv.includes("--json")) {
+    console.log(JSON.stringify(result));
+  } else {
+    console.log(`web pacing: ${result.delays} delays, ${asked} ms asked, ${result.taken_ms} ms ` +
+      `taken, ratio ${result.ratio}; page ${result.page_bytes} bytes`);
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}

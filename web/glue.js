@@ -1,0 +1,185 @@
+// The page's half of the browser display (src/platform/display_web.cpp has the other half): the
+// canvas, its whole-number scale and the full-screen toggle, keyboard events, the waits that
+// hand the browser its turn, and what the page shows after "Sair" or when the program cannot run.
+//
+// After "Sair" the page shows a closing screen with a button that loads the page afresh (the
+// equations live only in memory, as on the desktop). When the graphics cannot start, the
+// program's own failure text is shown on the page. Without WebAssembly the page says so plainly.
+
+var curvanaPage = (function () {
+  const page = {
+    running: false,
+    ended: false,     // the program has left through "Sair"
+    waiting: false,   // the program waits for a key and has none
+    idleSince: 0,     // performance.now() when it began to wait
+    wake: null,
+    output: "",
+    // Measurements read by tests and benchmarks.
+    asyncifyPeak: 0,  // most bytes of the Asyncify stack in use at any wait
+    sleeps: 0,
+    presents: 0,
+    keyLog: null,     // when an array, the codes of every key press are appended to it
+  };
+  let canvas = null, ctx = null, image = null;
+
+  function show(state) {
+    document.body.className = state;
+  }
+
+  // The largest whole number of device pixels per pixel that fits, at least 1; a window smaller
+  // than 640x480 gets the fraction that fits, keeping the aspect.
+  function fit() {
+    if (!canvas) return;
+    const bar = document.fullscreenElement ? 0 : document.getElementById("bar").offsetHeight;
+    const dpr = window.devicePixelRatio || 1;
+    const w = window.innerWidth, h = window.innerHeight - bar;
+    const k = Math.floor(Math.min((w * dpr) / 640, (h * dpr) / 480));
+    const f = k >= 1 ? k / dpr : Math.max(0.1, Math.min(w / 640, h / 480));
+    canvas.style.width = 640 * f + "px";
+    canvas.style.height = 480 * f + "px";
+  }
+
+  function toggleFullscreen() {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});
+    } else if (document.documentElement.requestFullscreen) {
+      document.documentElement.requestFullscreen().catch(() => {});
+    }
+  }
+
+  function wakeUp() {
+    if (!page.wake) return;
+    const resume = page.wake;
+    page.wake = null;
+    page.waiting = false;
+    resume();
+  }
+
+  function onKey(e) {
+    if (!page.running) return;  // the closing screen keeps the browser's own keys
+    if (e.key === "F11" || (e.altKey && e.key === "Enter")) {
+      e.preventDefault();
+      if (!e.repeat) toggleFullscreen();
+      return;
+    }
+    // Cmd shortcuts on a Mac and keys composing a character belong to the browser.
+    if (e.metaKey || e.isComposing) return;
+    const names = _curvana_key_names();
+    stringToUTF8(e.key || "", names, 32);
+    stringToUTF8(e.code || "", names + 32, 32);
+    const r = _curvana_key((e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0));
+    const count = r & 255;
+    if (count === 0) return;
+    const codes = count === 1 ? [(r >> 8) & 255] : [0, (r >> 16) & 255];
+    // The program reads every Ctrl+letter, but uses only Ctrl+C; the others stay the browser's
+    // shortcuts (find, print, new tab, ...). Every other key the program reads is kept from the
+    // browser: Space and the arrows would scroll, F5 reload, Backspace go back, Tab move focus.
+    const shortcut = e.ctrlKey && !e.altKey && count === 1 && codes[0] >= 1 && codes[0] <= 26 &&
+                     codes[0] !== 3;
+    if (!shortcut) e.preventDefault();
+    if (page.keyLog) page.keyLog.push({ codes, prevented: !shortcut });
+    wakeUp();
+  }
+
+  function measure() {
+    // While the program sleeps its call stack is saved in the Asyncify data: a header of the
+    // current position and the limit, the saved frames below the limit.
+    if (typeof Asyncify === "undefined" || !Asyncify.currData) return;
+    const current = HEAP32[Asyncify.currData >> 2];
+    const start = HEAP32[(Asyncify.currData >> 2) + 1] - Asyncify.StackSize;
+    page.asyncifyPeak = Math.max(page.asyncifyPeak, current - start);
+  }
+
+  page.open = function () {
+    canvas = document.getElementById("screen");
+    ctx = canvas && canvas.getContext("2d");
+    if (!ctx) return 0;
+    image = ctx.createImageData(640, 480);
+    page.running = true;
+    show("running");
+    fit();
+    return 1;
+  };
+
+  page.show = function (rgba, width, height) {
+    image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
+    ctx.putImageData(image, 0, 0);
+    page.presents++;
+  };
+
+  page.close = function () {
+    page.running = false;
+    page.ended = true;
+    show("ended");
+    document.getElementById("again").focus();
+  };
+
+  page.waitKey = async function () {
+    await new Promise((resolve) => {
+      page.wake = resolve;
+      page.waiting = true;
+      page.idleSince = performance.now();
+    });
+    measure();
+  };
+
+  page.sleep = async function (ms) {
+    page.sleeps++;
+    await new Promise((resolve) => setTimeout(resolve, ms));
+    measure();
+  };
+
+  // True when the program waits for a key with none queued: everything typed so far is handled
+  // and the canvas shows the screen as it stands.
+  page.idle = function () {
+    return page.running && page.waiting && _curvana_keys_waiting() === 0;
+  };
+  // Idle, or ended with its last screen left on the (hidden) canvas.
+  page.settled = function () {
+    return page.ended || page.idle();
+  };
+  page.keysWaiting = function () {
+    return _curvana_keys_waiting();
+  };
+  page.asyncifyStackSize = function () {
+    return Asyncify.StackSize;
+  };
+  page.delayMs = function () {
+    return _curvana_delay_ms();
+  };
+  page.delayCalls = function () {
+    return _curvana_delay_calls();
+  };
+
+  function fail(text) {
+    if (curvanaNoWasm) return;  // the page already says why
+    page.running = false;
+    document.getElementById("output").textContent = text.replace(/\x1b\[[0-9;]*[A-Za-z]/g, "");
+    show("failed");
+  }
+
+  // The text screen of the start-up failure path, one byte at a time: its last line ends without
+  // a line break and is shown all the same.
+  function print_byte(byte) {
+    if (byte === null || byte === undefined) return;
+    page.output += String.fromCharCode(byte);
+    if (!page.running) fail(page.output.trim());
+  }
+
+  Module.stdout = print_byte;
+  Module.printErr = (text) => console.warn(text);
+  Module.stdin = () => null;  // no terminal: a key read in text mode is end of input
+  Module.onAbort = (what) => fail(page.output + "\nErro interno: " + what);
+  Module.curvanaPage = page;
+
+  window.addEventListener("keydown", onKey, true);
+  window.addEventListener("resize", fit);
+  document.addEventListener("fullscreenchange", fit);
+  // The page's script stands at the end of its body, so the elements are there already.
+  document.getElementById("fullscreen").addEventListener("click", (e) => {
+    e.currentTarget.blur();  // keys go to the program, not to a focused button
+    toggleFullscreen();
+  });
+  document.getElementById("again").addEventListener("click", () => location.reload());
+  return page;
+})();

@@ -1,0 +1,18 @@
+# The web build (emcmake cmake -S . -B build-web): build-web/curvana.html, one self-contained page.
+# The program's modules are the desktop's; only the display differs (display_web.cpp, glue.js).
+set_target_properties(curvana PROPERTIES SUFFIX .html)
+target_link_options(curvana PRIVATE
+  # getch and delay wait by unwinding to the browser and resuming afterwards. The saved call
+  # stack measured at most 316 bytes (in the editor and in a plot; 288 in a plot of a -O0 build),
+  # well inside the default 4096; tests/web checks that the peak stays below a quarter of this.
+  -sASYNCIFY=1
+  -sASYNCIFY_STACK_SIZE=16384
+  -sSINGLE_FILE=1
+  -sMINIFY_HTML=0  # the packaged emcc cannot run its HTML minifier
+  -sENVIRONMENT=web
+  -sEXIT_RUNTIME=0
+  -sEXPORTED_FUNCTIONS=_main,_curvana_key_names,_curvana_key,_curvana_keys_waiting,_curvana_delay_ms,_curvana_delay_calls
+  --pre-js ${PROJECT_SOURCE_DIR}/web/glue.js
+  --shell-file ${PROJECT_SOURCE_DIR}/web/shell.html)
+set_property(TARGET curvana APPEND PROPERTY LINK_DEPENDS
+  ${PROJECT_SOURCE_DIR}/web/glue.js ${PROJECT_SOURCE_DIR}/web/shell.html)
