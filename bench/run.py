@@ -298,8 +298,6 @@ class Bench:
             time.sleep(0.3)
             menu = self.probe_records(path, "latency")
             self.latency_row("menu highlight (Right)", menu)
-            before = len(self.probe_records(path, "latency"))
-            before_none = len(self.probe_records(path, "noeffect"))
             self.key("Return")  # Novo: the editor opens in panel 1
             time.sleep(0.3)
             before = len(self.probe_records(path, "latency"))
