@@ -7,8 +7,6 @@
 //
 // Output, one line: steps=N ms=M wall_ns=W cpu_ns=C framebuffer=PATH driver=NAME window=WxH
 #include <SDL2/SDL.h>
-#include <sys/resource.h>
-#include <time.h>
 
 #include <cmath>
 #include <cstdio>
@@ -17,6 +15,7 @@
 #include <string>
 
 #include "FUNCTION.h"
+#include "clock.h"
 #include "GRAFICOS.h"
 #include "platform/console.h"
 #include "platform/display.h"
@@ -24,21 +23,6 @@
 #include "platform/keymap.h"
 
 namespace {
-
-uint64_t now_ns() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
-}
-
-uint64_t cpu_ns() {
-  rusage ru;
-  getrusage(RUSAGE_SELF, &ru);
-  auto ns = [](const timeval& t) {
-    return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_usec) * 1000u;
-  };
-  return ns(ru.ru_utime) + ns(ru.ru_stime);
-}
 
 // The desktop window with every delay counted on the way through.
 class CountingDisplay final : public platform::Display {

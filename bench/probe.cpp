@@ -5,8 +5,7 @@
 //   run STEPS MS WALL_NS CPU_NS   a run of delays between two key reads, with its CPU time
 #include "probe.h"
 
-#include <sys/resource.h>
-#include <time.h>
+#include "clock.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,21 +14,6 @@
 namespace probe {
 
 namespace {
-
-uint64_t now_ns() {
-  timespec ts;
-  clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
-}
-
-uint64_t cpu_ns() {
-  rusage ru;
-  getrusage(RUSAGE_SELF, &ru);
-  auto ns = [](const timeval& t) {
-    return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_usec) * 1000u;
-  };
-  return ns(ru.ru_utime) + ns(ru.ru_stime);
-}
 
 FILE* out() {
   static FILE* f = [] {
