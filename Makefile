@@ -69,8 +69,9 @@ screenshots: build
 	done
 
 # Benchmarks: a release build of the program, its pacing driver, an instrumented copy and the
-# drawing primitives, run under a private Xvfb; prints the table and writes bench/results.md.
-bench:
+# drawing primitives, run under a private Xvfb, and the web page's pacing in headless Chromium;
+# prints the table and writes bench/results.md.
+bench: web tests/web/node_modules/.package-lock.json
 	@scripts/install-deps bench
 	@cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DCURVANA_BENCH=ON -DCURVANA_TESTS=OFF >/dev/null
 	@cmake --build $(BENCHBUILD) -j $(JOBS)

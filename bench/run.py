@@ -23,6 +23,8 @@ import sys
 import tempfile
 import time
 
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
 SCREEN = "1280x1024x24"  # the window opens at scale 2 (1280x960) on this virtual screen
 
 # The paced plots: (name, driver arguments, runs). Equations are stored as typed ("²" is the
@@ -409,10 +411,24 @@ class Bench:
                 text += ", median of 5"
             self.row("primitive", b["name"].replace("BM_", ""), text)
 
+    def browser(self):
+        """The web page's pacing of a 16 000-step curve in headless Chromium, and its size."""
+        page = os.path.join(ROOT, "build-web", "curvana.html")
+        if not os.path.exists(page):
+            raise RuntimeError("build-web/curvana.html is missing (make web)")
+        out = subprocess.run(["node", os.path.join(ROOT, "tests", "web", "pacing.mjs"), "--json"],
+                             capture_output=True, text=True, timeout=900, check=True).stdout
+        r = json.loads(out.strip().splitlines()[-1])
+        self.row("pacing ratio", "browser, trig curve 5s",
+                 f"{r['ratio']:.5f} ({r['taken_ms']:.0f} ms for {r['asked_ms']} ms asked)",
+                 "<= 1.02", r["ratio"] <= 1.02)
+        self.row("page size", "build-web/curvana.html", f"{r['page_bytes']} bytes")
+
     def run(self):
         started = datetime.datetime.now()
         load0 = loadavg()
-        steps = [self.micro, self.startup, self.latency, self.idle_and_memory, self.pacing]
+        steps = [self.micro, self.startup, self.latency, self.idle_and_memory, self.pacing,
+                 self.browser]
         try:
             for step in steps:
                 try:
