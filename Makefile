@@ -6,13 +6,14 @@ FUZZBUILD := build-fuzz
 FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 1
 FUZZ_TEST_SECONDS ?= 30
+BENCHBUILD := build-bench
 WEBBUILD := build-web
 # Debian's emscripten runs its JavaScript optimiser with the machine's node, which finds Debian's
 # node modules (acorn) only through NODE_PATH when node itself is not Debian's.
 WEBENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
-.PHONY: run build test test-unit test-sanitized test-web test-fuzz fuzz fuzz-build bench-web web \
-        web-deps deps format clean screenshots
+.PHONY: run build test test-unit test-sanitized test-web test-fuzz fuzz fuzz-build bench bench-web \
+        web web-deps deps format clean screenshots
 
 deps:
 	@scripts/install-deps base test
@@ -90,8 +91,17 @@ screenshots: build
 	  echo "docs/$${s%%=*}.png  <-  $${s#*=}"; \
 	done
 
+# Benchmarks: a release build of the program, its pacing driver, an instrumented copy and the
+# drawing primitives, run under a private Xvfb, and the web page's pacing in headless Chromium;
+# prints the table and writes bench/results.md.
+bench: web tests/web/node_modules/.package-lock.json
+	@scripts/install-deps bench
+	@cmake -S . -B $(BENCHBUILD) -DCMAKE_BUILD_TYPE=Release -DCURVANA_BENCH=ON -DCURVANA_TESTS=OFF >/dev/null
+	@cmake --build $(BENCHBUILD) -j $(JOBS)
+	python3 bench/run.py --build $(BENCHBUILD) --out bench/results.md
+
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(SANBUILD) $(WEBBUILD) $(FUZZBUILD)
+	rm -rf $(BUILD) $(SANBUILD) $(WEBBUILD) $(BENCHBUILD) $(FUZZBUILD)

@@ -9,11 +9,96 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/display_sdl.h"
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/keyqueue.h"
 
+#ifdef CURVANA_PROBE
+#include "probe.h"  // bench/: timestamps of the benchmark build
+#else
+namespace probe {
+inline void key_arrived() {}
+inline void frame_shown(bool) {}
+inline void waited(int16_t) {}
+inline void key_wanted() {}
+}  // namespace probe
+#endif
+
 namespace platform {
+
+namespace sdl {
+
+Placement place(int sw, int sh) {
+  Placement p;
+  int k = std::min(sw / kWidth, sh / kHeight);
+  if (k >= 1) {
+    p.w = kWidth * k, p.h = kHeight * k;
+  } else if (sw * kHeight > sh * kWidth) {
+    p.h = sh, p.w = sh * kWidth / kHeight;
+  } else {
+    p.w = sw, p.h = sw * kHeight / kWidth;
+  }
+  if (p.w <= 0 || p.h <= 0) return Placement{};
+  p.x = (sw - p.w) / 2, p.y = (sh - p.h) / 2;
+  return p;
+}
+
+void map_palette(const SDL_PixelFormat* format, uint32_t colours[16]) {
+  for (int i = 0; i < 16; ++i) {
+    uint32_t rgb = palette_rgb(i);
+    colours[i] = SDL_MapRGB(format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+  }
+}
+
+SDL_Rect convert(const uint8_t* fb, const SDL_Rect& area, const Placement& where,
+                 const uint32_t palette[16], SDL_Surface* surface) {
+  uint32_t colours[16];  // a local copy: the stores to the surface cannot alias it
+  std::memcpy(colours, palette, sizeof colours);
+  // Surface column dx shows screen column dx * 640 / w (rows alike), so the screen columns
+  // [x0, x1) cover the surface columns [ceil(x0 * w / 640), ceil(x1 * w / 640)).
+  auto first = [](int v, int size, int screen) { return (v * size + screen - 1) / screen; };
+  const int dx0 = first(area.x, where.w, kWidth), dx1 = first(area.x + area.w, where.w, kWidth);
+  const int dy0 = first(area.y, where.h, kHeight), dy1 = first(area.y + area.h, where.h, kHeight);
+  if (dx1 <= dx0 || dy1 <= dy0) return SDL_Rect{0, 0, 0, 0};
+  const int bpp = surface->format->BytesPerPixel;
+  const int n = dx1 - dx0;
+  const int k = where.w == kWidth * (where.w / kWidth) ? where.w / kWidth : 0;  // 0: a fraction
+  uint8_t* origin =
+      static_cast<uint8_t*>(surface->pixels) + where.y * surface->pitch + where.x * bpp;
+  const uint8_t* last_row = nullptr;
+  int last_source = -1;
+  for (int dy = dy0; dy < dy1; ++dy) {
+    const int source = dy * kHeight / where.h;
+    uint8_t* row = origin + dy * surface->pitch + dx0 * bpp;
+    if (source == last_source) {
+      std::memcpy(row, last_row, static_cast<size_t>(n) * bpp);  // the scale repeats the row
+      continue;
+    }
+    const uint8_t* src = fb + source * kWidth;
+    if (bpp == 4 && k >= 1) {
+      uint32_t* out = reinterpret_cast<uint32_t*>(row);
+      const uint8_t* in = src + area.x;
+      if (k == 1) {
+        for (int i = 0; i < n; ++i) out[i] = colours[in[i]];
+      } else if (k == 2) {
+        for (int i = 0; i < n / 2; ++i) out[2 * i] = out[2 * i + 1] = colours[in[i]];
+      } else {
+        for (int i = 0; i < n; ++i) out[i] = colours[in[i / k]];
+      }
+    } else {
+      for (int dx = dx0; dx < dx1; ++dx) {
+        uint32_t c = colours[src[dx * kWidth / where.w]];
+        std::memcpy(row + (dx - dx0) * bpp, &c, static_cast<size_t>(bpp));
+      }
+    }
+    last_row = row;
+    last_source = source;
+  }
+  return SDL_Rect{where.x + dx0, where.y + dy0, n, dy1 - dy0};
+}
+
+}  // namespace sdl
 
 namespace {
 
@@ -31,10 +116,19 @@ void sleep_until(uint64_t deadline_ns) {
   }
 }
 
-constexpr uint64_t kFrameNs = 16666667;  // present at most about 60 times a second while busy
+constexpr uint64_t kFrameNs = 16666667;  // while busy, present at most about 60 times a second
 // After a stall this far behind the deadline (a window drag, the machine busy) the pace starts
 // again from now instead of catching up in a burst.
 constexpr uint64_t kResyncNs = 100000000;
+
+// Presents send only what changed since the last one, found by comparing the framebuffer with a
+// copy of the frame last shown, in tiles of this many pixels square. While plotting, a frame adds
+// a few pixels; sending the whole window 60 times a second would cost the window system a copy of
+// every pixel for each of them.
+constexpr int kTile = 16;
+constexpr int kTilesX = kWidth / kTile, kTilesY = kHeight / kTile;
+// Beyond this many rectangles one present of their bounding box is cheaper.
+constexpr int kMaxRects = 32;
 
 class SdlDisplay final : public Display {
  public:
@@ -46,7 +140,8 @@ class SdlDisplay final : public Display {
 
  private:
   void handle(const SDL_Event& e);
-  void present();
+  bool present();
+  int changed_areas(SDL_Rect* areas);
   void toggle_fullscreen();
   [[noreturn]] void quit();
 
@@ -54,10 +149,11 @@ class SdlDisplay final : public Display {
   bool open_ = false;
   KeyQueue keys_;
   uint64_t deadline_ns_ = 0;
-  uint64_t last_present_ns_ = 0;
+  uint64_t next_frame_ns_ = 0;  // when the window is next looked after while busy
   bool needs_full_present_ = true;
-  std::vector<uint32_t> row_;
-  std::vector<int> column_of_;
+  SDL_Surface* last_surface_ = nullptr;
+  int last_w_ = 0, last_h_ = 0;
+  std::vector<uint8_t> shown_;  // the framebuffer as the window shows it
 };
 
 bool SdlDisplay::open(std::string& why) {
@@ -158,88 +254,142 @@ void SdlDisplay::handle(const SDL_Event& e) {
       KeyCodes k = map_sdl_key(sym, mods);
       if (k.count == 1) keys_.push(k.code[0]);
       if (k.count == 2) keys_.push_extended(k.code[1]);
+      if (k.count > 0) probe::key_arrived();
       break;
     }
     case SDL_TEXTINPUT:
-      cp850_from_utf8(e.text.text, [this](uint8_t byte) { keys_.push(byte); });
+      cp850_from_utf8(e.text.text, [this](uint8_t byte) {
+        keys_.push(byte);
+        probe::key_arrived();
+      });
       break;
     default:
       break;
   }
 }
 
-void SdlDisplay::present() {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return;
-  bool changed = take_dirty();
-  if (!changed && !needs_full_present_) return;
-  const int sw = surface->w, sh = surface->h;
-  // The largest whole-number scale that fits, centred on black; a window smaller than the screen
-  // gets the nearest-neighbour fraction that keeps the aspect.
-  int dw, dh;
-  int k = std::min(sw / kWidth, sh / kHeight);
-  if (k >= 1) {
-    dw = kWidth * k, dh = kHeight * k;
-  } else if (sw * kHeight > sh * kWidth) {
-    dh = sh, dw = sh * kWidth / kHeight;
-  } else {
-    dw = sw, dh = sw * kHeight / kWidth;
-  }
-  if (dw <= 0 || dh <= 0) return;
-  const int ox = (sw - dw) / 2, oy = (sh - dh) / 2;
-  if (needs_full_present_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-
-  uint32_t colours[16];
-  for (int i = 0; i < 16; ++i) {
-    uint32_t rgb = palette_rgb(i);
-    colours[i] = SDL_MapRGB(surface->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
-  }
-  if (static_cast<int>(column_of_.size()) != dw) {
-    column_of_.resize(dw);
-    for (int x = 0; x < dw; ++x) column_of_[x] = x * kWidth / dw;
-  }
-  row_.resize(dw);
-  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+// The screen areas, in whole tiles, where the framebuffer differs from the frame shown; each
+// differing tile is copied into the shown frame. A horizontal run of tiles is one rectangle, and
+// it extends the rectangle above it when that spans the same columns. When there would be more
+// than kMaxRects rectangles, their bounding box is the one area.
+int SdlDisplay::changed_areas(SDL_Rect* areas) {
   const uint8_t* fb = framebuffer();
-  const int bpp = surface->format->BytesPerPixel;
-  int last_source = -1;
-  for (int y = 0; y < dh; ++y) {
-    int source = y * kHeight / dh;
-    if (source != last_source) {
-      const uint8_t* src = fb + source * kWidth;
-      for (int x = 0; x < dw; ++x) row_[x] = colours[src[column_of_[x]]];
-      last_source = source;
+  int count = 0;
+  bool overflow = false;
+  int left = kWidth, top = kHeight, right = 0, bottom = 0;  // bounding box
+  for (int ty = 0; ty < kTilesY; ++ty) {
+    bool tile[kTilesX] = {};
+    bool any = false;
+    for (int y = ty * kTile; y < (ty + 1) * kTile; ++y) {
+      const uint8_t* now = fb + y * kWidth;
+      const uint8_t* was = shown_.data() + y * kWidth;
+      if (std::memcmp(now, was, kWidth) == 0) continue;
+      for (int tx = 0; tx < kTilesX; ++tx)
+        if (!tile[tx] && std::memcmp(now + tx * kTile, was + tx * kTile, kTile) != 0)
+          tile[tx] = any = true;
     }
-    uint8_t* dst = static_cast<uint8_t*>(surface->pixels) + (oy + y) * surface->pitch + ox * bpp;
-    if (bpp == 4) {
-      std::memcpy(dst, row_.data(), static_cast<size_t>(dw) * 4);
-    } else {
-      for (int x = 0; x < dw; ++x) std::memcpy(dst + x * bpp, &row_[x], static_cast<size_t>(bpp));
+    for (int tx = 0; any && tx < kTilesX;) {
+      if (!tile[tx]) {
+        ++tx;
+        continue;
+      }
+      int end = tx;
+      while (end < kTilesX && tile[end]) ++end;
+      SDL_Rect r{tx * kTile, ty * kTile, (end - tx) * kTile, kTile};
+      tx = end;
+      for (int y = r.y; y < r.y + r.h; ++y)
+        std::memcpy(shown_.data() + y * kWidth + r.x, fb + y * kWidth + r.x, r.w);
+      left = std::min(left, r.x), right = std::max(right, r.x + r.w);
+      top = std::min(top, r.y), bottom = r.y + r.h;
+      if (overflow) continue;
+      bool joined = false;
+      for (int i = 0; i < count && !joined; ++i)
+        if (areas[i].x == r.x && areas[i].w == r.w && areas[i].y + areas[i].h == r.y)
+          areas[i].h += kTile, joined = true;
+      if (joined) continue;
+      if (count == kMaxRects)
+        overflow = true;
+      else
+        areas[count++] = r;
     }
+  }
+  if (overflow) {
+    areas[0] = SDL_Rect{left, top, right - left, bottom - top};
+    count = 1;
+  }
+  return count;
+}
+
+// Shows the framebuffer on the window; returns false when the window already showed it.
+bool SdlDisplay::present() {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (!surface) return false;
+  // A new or resized surface starts blank.
+  if (surface != last_surface_ || surface->w != last_w_ || surface->h != last_h_) {
+    needs_full_present_ = true;
+    last_surface_ = surface, last_w_ = surface->w, last_h_ = surface->h;
+  }
+  bool drawn = take_dirty();
+  if (!drawn && !needs_full_present_) return false;
+  const sdl::Placement where = sdl::place(surface->w, surface->h);
+  if (where.w == 0) return false;
+
+  SDL_Rect areas[kMaxRects];
+  int count = 0;
+  if (!needs_full_present_) {
+    count = changed_areas(areas);
+    if (count == 0) return false;  // drawn over with the same pixels
+  }
+  uint32_t colours[16];
+  sdl::map_palette(surface->format, colours);
+  const uint8_t* fb = framebuffer();
+  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  if (needs_full_present_) {
+    // Everything: the margins black, the whole screen converted.
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    sdl::convert(fb, SDL_Rect{0, 0, kWidth, kHeight}, where, colours, surface);
+    shown_.assign(fb, fb + kWidth * kHeight);
+  } else {
+    for (int i = 0; i < count; ++i) areas[i] = sdl::convert(fb, areas[i], where, colours, surface);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  SDL_UpdateWindowSurface(window_);
+  if (needs_full_present_)
+    SDL_UpdateWindowSurface(window_);
+  else
+    SDL_UpdateWindowSurfaceRects(window_, areas, count);
   needs_full_present_ = false;
-  last_present_ns_ = now_ns();
+  return true;
 }
 
 int16_t SdlDisplay::read_key() {
+  probe::key_wanted();
   for (;;) {
     if (!keys_.empty()) return keys_.pop();
-    present();
+    probe::frame_shown(present());
     SDL_Event e;
     if (SDL_WaitEvent(&e)) handle(e);
   }
 }
 
 void SdlDisplay::wait(int16_t ms) {
+  probe::waited(ms);
   uint64_t now = now_ns();
   if (deadline_ns_ == 0 || now > deadline_ns_ + kResyncNs) deadline_ns_ = now;
   deadline_ns_ += static_cast<uint64_t>(ms) * 1000000u;
-  SDL_Event e;
-  while (SDL_PollEvent(&e)) handle(e);
-  if (now - last_present_ns_ >= kFrameNs) present();
-  sleep_until(deadline_ns_);
+  // While the program is busy the window is looked after once a frame: its events are handled (a
+  // close ends the program, keys go to the type-ahead buffer) and what was drawn is presented.
+  // Once a frame, not once a step: pumping the window system's events costs several system calls.
+  for (;;) {
+    if (now >= next_frame_ns_) {
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) handle(e);
+      present();
+      next_frame_ns_ = now + kFrameNs;
+    }
+    if (now >= deadline_ns_) return;
+    sleep_until(std::min(deadline_ns_, next_frame_ns_));
+    now = now_ns();
+  }
 }
 
 }  // namespace

@@ -10,6 +10,20 @@ struct KeyCodes {
   uint8_t code[2] = {0, 0};
 };
 
+// One plain code, and an extended key: 0 and then its scan code.
+inline KeyCodes plain(uint8_t code) {
+  KeyCodes k;
+  k.count = 1;
+  k.code[0] = code;
+  return k;
+}
+inline KeyCodes extended(uint8_t scan_code) {
+  KeyCodes k;
+  k.count = 2;
+  k.code[1] = scan_code;
+  return k;
+}
+
 // Modifier state of a key press, independent of the window system.
 struct Modifiers {
   bool ctrl = false;

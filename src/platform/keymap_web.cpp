@@ -8,20 +8,6 @@ namespace platform {
 
 namespace {
 
-KeyCodes plain(uint8_t code) {
-  KeyCodes k;
-  k.count = 1;
-  k.code[0] = code;
-  return k;
-}
-
-KeyCodes extended(uint8_t scan_code) {
-  KeyCodes k;
-  k.count = 2;
-  k.code[1] = scan_code;
-  return k;
-}
-
 struct Named {
   const char* key;
   KeyCodes codes;

@@ -1,0 +1,195 @@
+// The desktop window's presents: after any sequence of drawing, the window's pixels are the
+// framebuffer at the window's placement, whether a present sent the whole screen or only the
+// tiles that changed. Runs on SDL's memory-only "dummy" video driver, asked for by name, so the
+// window surface can be read back without a display.
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/display.h"
+#include "platform/display_sdl.h"
+#include "platform/graphics.h"
+
+namespace {
+
+class DesktopWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    platform::set_display(&platform::default_display());
+    platform::reset_graphics();
+    int16_t driver = DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+    ASSERT_EQ(graphresult(), 0);
+    for (Uint32 id = 1; id < 64 && !window_; ++id) window_ = SDL_GetWindowFromID(id);
+    ASSERT_NE(window_, nullptr);
+  }
+  void TearDown() override {
+    closegraph();
+    platform::set_display(nullptr);
+  }
+
+  // The display presents before it waits for a key: a key event queued here makes that happen
+  // now, and comes back as its code.
+  static void let_it_present() {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strcpy(e.text.text, "\xC3\xA7");  // ç, code page 850 byte 0x87
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+    ASSERT_EQ(getch(), 0x87);
+  }
+
+  // Every pixel of the window surface against the framebuffer placed at (x, y) with size w x h,
+  // black outside it. Returns "" or the first difference.
+  std::string compare(int x, int y, int w, int h) {
+    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    if (!s) return "no window surface";
+    const int bpp = s->format->BytesPerPixel;
+    for (int py = 0; py < s->h; ++py) {
+      for (int px = 0; px < s->w; ++px) {
+        uint32_t pixel = 0;
+        std::memcpy(&pixel, static_cast<uint8_t*>(s->pixels) + py * s->pitch + px * bpp, bpp);
+        Uint8 r, g, b;
+        SDL_GetRGB(pixel, s->format, &r, &g, &b);
+        uint32_t got = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+        uint32_t want = 0;
+        if (px >= x && px < x + w && py >= y && py < y + h)
+          want = platform::palette_rgb(platform::pixel_at((px - x) * platform::kWidth / w,
+                                                          (py - y) * platform::kHeight / h));
+        if (got != want) {
+          char text[128];
+          std::snprintf(text, sizeof text, "window pixel (%d, %d) is %06X, expected %06X", px, py,
+                        got, want);
+          return text;
+        }
+      }
+    }
+    return "";
+  }
+
+  // Draws a run of random bars, lines, pixels and texts, checking the window after each.
+  void draw_and_check(unsigned seed, int steps, int x, int y, int w, int h) {
+    std::mt19937 random(seed);
+    auto coord = [&](int limit) { return static_cast<int16_t>(random() % (limit + 40)) - 20; };
+    for (int step = 0; step < steps; ++step) {
+      int16_t colour = static_cast<int16_t>(random() % 16);
+      switch (random() % 5) {
+        case 0:
+          setfillstyle(1, colour);
+          bar(coord(640), coord(480), coord(640), coord(480));
+          break;
+        case 1:
+          setcolor(colour);
+          line(coord(640), coord(480), coord(640), coord(480));
+          break;
+        case 2:
+          for (int i = 0; i < 40; ++i) putpixel(coord(640), coord(480), colour);
+          break;
+        case 3:
+          setcolor(colour);
+          outtextxy(coord(640), coord(480), "Equa\x87\xC6o x\xFD-4=0 \xDB");
+          break;
+        case 4:  // the same pixels drawn again: nothing to send, the window stays right
+          putpixel(100, 100, static_cast<int16_t>(platform::pixel_at(100, 100)));
+          break;
+      }
+      let_it_present();
+      std::string diff = compare(x, y, w, h);
+      ASSERT_EQ(diff, "") << "after step " << step << " of seed " << seed;
+    }
+  }
+
+  SDL_Window* window_ = nullptr;
+};
+
+TEST_F(DesktopWindow, shows_the_framebuffer_after_every_partial_present) {
+  setbkcolor(0);
+  cleardevice();
+  let_it_present();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  ASSERT_EQ(w % platform::kWidth, 0);
+  ASSERT_EQ(h, w / platform::kWidth * platform::kHeight);
+  draw_and_check(1, 60, 0, 0, w, h);
+}
+
+TEST_F(DesktopWindow, presents_while_delay_waits) {
+  setbkcolor(0);
+  cleardevice();
+  let_it_present();
+  setfillstyle(1, 14);
+  bar(300, 200, 340, 230);
+  putpixel(5, 5, 12);
+  // A wait longer than a frame looks after the window at least once, even when the running
+  // deadline has fallen behind by up to its resynchronisation limit.
+  delay(150);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  EXPECT_EQ(compare(0, 0, w, h), "");
+}
+
+TEST_F(DesktopWindow, places_the_screen_at_a_whole_scale_or_a_fraction_after_a_resize) {
+  struct Size {
+    int window_w, window_h;  // the resized window
+    int x, y, w, h;          // where the screen must land on it
+  };
+  const Size sizes[] = {
+      {1280, 960, 0, 0, 1280, 960},     // scale 2
+      {1400, 1000, 60, 20, 1280, 960},  // scale 2, centred on black
+      {1920, 1440, 0, 0, 1920, 1440},   // scale 3
+      {700, 500, 30, 10, 640, 480},     // scale 1, centred
+      {500, 400, 0, 12, 500, 375},      // smaller than the screen: the aspect kept
+      {400, 480, 0, 90, 400, 300},
+  };
+  unsigned seed = 10;
+  for (const Size& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.window_w) + "x" + std::to_string(s.window_h));
+    SDL_SetWindowSize(window_, s.window_w, s.window_h);
+    let_it_present();
+    EXPECT_EQ(compare(s.x, s.y, s.w, s.h), "");
+    draw_and_check(seed++, 12, s.x, s.y, s.w, s.h);
+  }
+}
+
+TEST(DesktopConversion, a_rectangle_converts_exactly_as_the_whole_screen_does_there) {
+  platform::reset_graphics();
+  for (int16_t y = 0; y < 480; ++y)
+    for (int16_t x = 0; x < 640; ++x) putpixel(x, y, static_cast<int16_t>((x * 7 + y * 3) & 15));
+  for (int surface_w : {640, 1280, 1000, 333}) {
+    int surface_h = surface_w * 3 / 4 + 7;
+    SDL_Surface* whole =
+        SDL_CreateRGBSurfaceWithFormat(0, surface_w, surface_h, 32, SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* part =
+        SDL_CreateRGBSurfaceWithFormat(0, surface_w, surface_h, 32, SDL_PIXELFORMAT_RGB888);
+    ASSERT_TRUE(whole && part);
+    platform::sdl::Placement where = platform::sdl::place(surface_w, surface_h);
+    uint32_t colours[16];
+    platform::sdl::map_palette(whole->format, colours);
+    platform::sdl::convert(platform::framebuffer(), SDL_Rect{0, 0, 640, 480}, where, colours,
+                           whole);
+    // Tiles converted one by one fill the same pixels, and each reports what it wrote.
+    long written = 0;
+    for (int ty = 0; ty < 480; ty += 16)
+      for (int tx = 0; tx < 640; tx += 32) {
+        SDL_Rect r = platform::sdl::convert(platform::framebuffer(), SDL_Rect{tx, ty, 32, 16},
+                                            where, colours, part);
+        written += long{r.w} * r.h;
+      }
+    EXPECT_EQ(written, long{where.w} * where.h) << surface_w;
+    for (int y = 0; y < surface_h; ++y)
+      ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(whole->pixels) + y * whole->pitch,
+                            static_cast<uint8_t*>(part->pixels) + y * part->pitch,
+                            static_cast<size_t>(surface_w) * 4),
+                0)
+          << "row " << y << " of a " << surface_w << "-pixel surface";
+    SDL_FreeSurface(whole);
+    SDL_FreeSurface(part);
+  }
+}
+
+}  // namespace
