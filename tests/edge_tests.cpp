@@ -221,10 +221,11 @@ class HeldKey : public ::testing::Test {
 
 TEST_F(HeldKey, strokes_typed_during_a_plot_are_kept_in_order_up_to_the_buffer_and_no_more) {
   platform::Display& d = platform::default_display();
-  // "1" pressed once, then the Down arrow held through 300 plot steps of one millisecond.
+  // "1" pressed once, then the Down arrow held for 200 plot steps of one millisecond and let go
+  // 100 steps before the plot ends (the window looks at its events once a frame while busy).
   type("1");
   for (int step = 0; step < 300; ++step) {
-    if (step % 3 == 0) press(SDLK_DOWN, step > 0);
+    if (step < 200 && step % 3 == 0) press(SDLK_DOWN, step > 0);
     d.wait(1);
   }
   std::vector<int16_t> got;
