@@ -545,48 +545,38 @@ Forma le_trig(const char* p, char L) {
   return Forma::vezes;
 }
 
+// The three plotters of one function, for the plus, minus and product forms.
+struct Plotters {
+  void (*mais)(float*, float*);
+  void (*menos)(float*, float*);
+  void (*vezes)(float*);
+};
+
+// Reads the text with letter L into the global a and b and calls the plotter of its form.
+void le_e_plota(const char* p, char L, const Plotters& f) {
+  switch (le_trig(p, L)) {
+    case Forma::mais:
+      f.mais(&a, &b);
+      break;
+    case Forma::menos:
+      f.menos(&a, &b);
+      break;
+    case Forma::vezes:
+      f.vezes(&a);
+      break;
+  }
+}
+
 }  // namespace
 
 void sen(const char* p) {
-  switch (le_trig(p, 's')) {
-    case Forma::mais:
-      smais(&a, &b);
-      break;
-    case Forma::menos:
-      smenos(&a, &b);
-      break;
-    case Forma::vezes:
-      svezes(&a);
-      break;
-  }
+  le_e_plota(p, 's', {smais, smenos, svezes});
 }
-
 void cos(const char* p) {
-  switch (le_trig(p, 'c')) {
-    case Forma::mais:
-      cmais(&a, &b);
-      break;
-    case Forma::menos:
-      cmenos(&a, &b);
-      break;
-    case Forma::vezes:
-      cvezes(&a);
-      break;
-  }
+  le_e_plota(p, 'c', {cmais, cmenos, cvezes});
 }
-
 void tan(const char* p) {
-  switch (le_trig(p, 't')) {
-    case Forma::mais:
-      tmais(&a, &b);
-      break;
-    case Forma::menos:
-      tmenos(&a, &b);
-      break;
-    case Forma::vezes:
-      tvezes(&a);
-      break;
-  }
+  le_e_plota(p, 't', {tmais, tmenos, tvezes});
 }
 
 // ---- Analysis ----

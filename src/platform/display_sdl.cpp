@@ -139,6 +139,7 @@ class SdlDisplay final : public Display {
   void wait(int16_t ms) override;
 
  private:
+  bool create_window(std::string& why);
   void handle(const SDL_Event& e);
   bool present();
   int changed_areas(SDL_Rect* areas);
@@ -157,16 +158,19 @@ class SdlDisplay final : public Display {
 };
 
 bool SdlDisplay::open(std::string& why) {
-  if (window_) {
-    // Opened again after close: the hidden window comes back.
-    SDL_ShowWindow(window_);
-    SDL_StartTextInput();
-    keys_.clear();
-    needs_full_present_ = true;
-    deadline_ns_ = 0;
-    open_ = true;
-    return true;
-  }
+  if (window_)
+    SDL_ShowWindow(window_);  // opened again after close: the hidden window comes back
+  else if (!create_window(why))
+    return false;
+  SDL_StartTextInput();
+  keys_.clear();
+  needs_full_present_ = true;
+  deadline_ns_ = 0;
+  open_ = true;
+  return true;
+}
+
+bool SdlDisplay::create_window(std::string& why) {
   // The window is a software framebuffer: SDL's default on X11 goes through OpenGL, which without
   // a GPU costs a software rasteriser's worth of CPU for every frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -197,11 +201,6 @@ bool SdlDisplay::open(std::string& why) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, kWidth / 2, kHeight / 2);
-  SDL_StartTextInput();
-  keys_.clear();
-  needs_full_present_ = true;
-  deadline_ns_ = 0;
-  open_ = true;
   return true;
 }
 
