@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/damage.h"
 #include "platform/display.h"
 #include "platform/display_sdl.h"
 #include "platform/graphics.h"
@@ -121,14 +122,10 @@ constexpr uint64_t kFrameNs = 16666667;  // while busy, present at most about 60
 // again from now instead of catching up in a burst.
 constexpr uint64_t kResyncNs = 100000000;
 
-// Presents send only what changed since the last one, found by comparing the framebuffer with a
-// copy of the frame last shown, in tiles of this many pixels square. While plotting, a frame adds
-// a few pixels; sending the whole window 60 times a second would cost the window system a copy of
+// Presents send only what changed since the last one (damage.h): while plotting, a frame adds a
+// few pixels; sending the whole window 60 times a second would cost the window system a copy of
 // every pixel for each of them.
-constexpr int kTile = 16;
-constexpr int kTilesX = kWidth / kTile, kTilesY = kHeight / kTile;
-// Beyond this many rectangles one present of their bounding box is cheaper.
-constexpr int kMaxRects = 32;
+constexpr int kMaxRects = kMaxAreas;
 
 class SdlDisplay final : public Display {
  public:
@@ -267,55 +264,11 @@ void SdlDisplay::handle(const SDL_Event& e) {
   }
 }
 
-// The screen areas, in whole tiles, where the framebuffer differs from the frame shown; each
-// differing tile is copied into the shown frame. A horizontal run of tiles is one rectangle, and
-// it extends the rectangle above it when that spans the same columns. When there would be more
-// than kMaxRects rectangles, their bounding box is the one area.
 int SdlDisplay::changed_areas(SDL_Rect* areas) {
-  const uint8_t* fb = framebuffer();
-  int count = 0;
-  bool overflow = false;
-  int left = kWidth, top = kHeight, right = 0, bottom = 0;  // bounding box
-  for (int ty = 0; ty < kTilesY; ++ty) {
-    bool tile[kTilesX] = {};
-    bool any = false;
-    for (int y = ty * kTile; y < (ty + 1) * kTile; ++y) {
-      const uint8_t* now = fb + y * kWidth;
-      const uint8_t* was = shown_.data() + y * kWidth;
-      if (std::memcmp(now, was, kWidth) == 0) continue;
-      for (int tx = 0; tx < kTilesX; ++tx)
-        if (!tile[tx] && std::memcmp(now + tx * kTile, was + tx * kTile, kTile) != 0)
-          tile[tx] = any = true;
-    }
-    for (int tx = 0; any && tx < kTilesX;) {
-      if (!tile[tx]) {
-        ++tx;
-        continue;
-      }
-      int end = tx;
-      while (end < kTilesX && tile[end]) ++end;
-      SDL_Rect r{tx * kTile, ty * kTile, (end - tx) * kTile, kTile};
-      tx = end;
-      for (int y = r.y; y < r.y + r.h; ++y)
-        std::memcpy(shown_.data() + y * kWidth + r.x, fb + y * kWidth + r.x, r.w);
-      left = std::min(left, r.x), right = std::max(right, r.x + r.w);
-      top = std::min(top, r.y), bottom = r.y + r.h;
-      if (overflow) continue;
-      bool joined = false;
-      for (int i = 0; i < count && !joined; ++i)
-        if (areas[i].x == r.x && areas[i].w == r.w && areas[i].y + areas[i].h == r.y)
-          areas[i].h += kTile, joined = true;
-      if (joined) continue;
-      if (count == kMaxRects)
-        overflow = true;
-      else
-        areas[count++] = r;
-    }
-  }
-  if (overflow) {
-    areas[0] = SDL_Rect{left, top, right - left, bottom - top};
-    count = 1;
-  }
+  Area found[kMaxAreas];
+  int count = platform::changed_areas(framebuffer(), shown_.data(), found);
+  for (int i = 0; i < count; ++i)
+    areas[i] = SDL_Rect{found[i].x, found[i].y, found[i].w, found[i].h};
   return count;
 }
 
