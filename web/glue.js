@@ -92,18 +92,21 @@ var curvanaPage = (function () {
 
   page.open = function () {
     canvas = document.getElementById("screen");
-    ctx = canvas && canvas.getContext("2d");
+    ctx = canvas && canvas.getContext("2d", { alpha: false });
     if (!ctx) return 0;
-    image = ctx.createImageData(640, 480);
     page.running = true;
     show("running");
     fit();
     return 1;
   };
 
-  page.show = function (rgba, width, height) {
-    image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
-    ctx.putImageData(image, 0, 0);
+  // Draws the changed areas (x, y, w, h as 32-bit integers at `areas`) of the picture at `rgba`,
+  // read in place from the program's memory.
+  page.show = function (rgba, areas, count) {
+    if (!image || image.data.buffer !== HEAPU8.buffer)
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
+    for (let i = 0, a = areas >> 2; i < count; i++, a += 4)
+      ctx.putImageData(image, 0, 0, HEAP32[a], HEAP32[a + 1], HEAP32[a + 2], HEAP32[a + 3]);
     page.presents++;
   };
 

@@ -3,7 +3,9 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <cstring>
 
+#include "platform/damage.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keymap.h"
@@ -12,8 +14,13 @@
 // The page's half of the display (web/glue.js).
 EM_JS(int, page_open, (), { return Module.curvanaPage.open(); });
 EM_JS(void, page_close, (), { Module.curvanaPage.close(); });
-EM_JS(void, page_show, (const void* rgba, int width, int height),
-      { Module.curvanaPage.show(rgba, width, height); });
+// Draws the areas (x, y, w, h each) of the 640x480 RGBA picture at `rgba` on the canvas.
+EM_JS(void, page_show, (const void* rgba, const void* areas, int count),
+      { Module.curvanaPage.show(rgba, areas, count); });
+// The way the page presented before it sent changed areas: the whole frame at every present. Kept
+// as a switch (window.curvanaWholeFrames, set before the page loads) so that the benchmark can
+// measure both ways side by side in one run.
+EM_JS(int, page_whole_frames, (), { return window.curvanaWholeFrames ? 1 : 0; });
 // Both return to the program only on a later turn of the browser's event loop.
 EM_ASYNC_JS(void, page_wait_key, (), { await Module.curvanaPage.waitKey(); });
 EM_ASYNC_JS(void, page_sleep, (int ms), { await Module.curvanaPage.sleep(ms); });
@@ -22,7 +29,8 @@ namespace platform {
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 60;  // present at most about 60 times a second while busy
+constexpr double kFrameMs = 1000.0 / 30;
+constexpr double kPresentMs = 1000.0 / 30 - 2;  // present at most about 60 times a second while busy
 // After a stall this far behind the deadline (a hidden tab, a busy machine) the pace starts again
 // from now instead of catching up in a burst.
 constexpr double kResyncMs = 100;
@@ -55,7 +63,9 @@ class WebDisplay final : public Display {
   double last_yield_ = 0;
   double delay_ms_ = 0;     // milliseconds asked of delay since the page started
   double delay_calls_ = 0;  // delay calls since the page started
-  uint32_t rgba_[kWidth * kHeight];
+  bool whole_frames_ = false;
+  uint8_t shown_[kWidth * kHeight];  // the framebuffer as the canvas shows it
+  uint32_t rgba_[kWidth * kHeight];  // the canvas's picture; only changed areas are converted
 };
 
 WebDisplay web;
@@ -66,6 +76,7 @@ bool WebDisplay::open(std::string& why) {
     return false;
   }
   open_ = true;
+  whole_frames_ = page_whole_frames() != 0;
   keys_.clear();
   deadline_ = 0;
   present(true);
@@ -79,17 +90,32 @@ void WebDisplay::close() {
   page_close();
 }
 
+// Sends the canvas what changed since the last present (a forced present sends everything).
 void WebDisplay::present(bool force) {
   if (!take_dirty() && !force) return;
+  const uint8_t* fb = framebuffer();
+  Area areas[kMaxAreas];
+  int count = 1;
+  if (force || whole_frames_) {
+    areas[0] = Area{0, 0, kWidth, kHeight};
+    std::memcpy(shown_, fb, sizeof shown_);
+  } else {
+    count = changed_areas(fb, shown_, areas);
+    if (count == 0) return;  // drawn over with the same pixels
+  }
   uint32_t colours[16];
   for (int i = 0; i < 16; ++i) {
     // ImageData is red, green, blue, alpha in memory order; WebAssembly is little-endian.
     uint32_t rgb = palette_rgb(i);
     colours[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
   }
-  const uint8_t* fb = framebuffer();
-  for (int i = 0; i < kWidth * kHeight; ++i) rgba_[i] = colours[fb[i] & 15];
-  page_show(rgba_, kWidth, kHeight);
+  for (int i = 0; i < count; ++i) {
+    const Area& a = areas[i];
+    for (int y = a.y; y < a.y + a.h; ++y)
+      for (int x = a.x; x < a.x + a.w; ++x)
+        rgba_[y * kWidth + x] = colours[fb[y * kWidth + x] & 15];
+  }
+  page_show(rgba_, areas, count);
   last_present_ = emscripten_get_now();
 }
 
@@ -113,13 +139,13 @@ void WebDisplay::wait(int16_t ms) {
   double now = emscripten_get_now();
   if (deadline_ == 0 || now > deadline_ + kResyncMs) deadline_ = now;
   deadline_ += ms;
-  if (now - last_present_ >= kFrameMs) present(false);
-  // The browser gets its turn (to show the canvas and deliver keys) when the deadline is far
-  // enough ahead to sleep, and at least once a frame even when the program is behind.
-  if (deadline_ - now >= kMinSleepMs)
+  if (deadline_ - now >= kFrameMs) {
+    if (now - last_present_ >= kPresentMs) present(false);
     sleep(deadline_ - now);
-  else if (now - last_yield_ >= kFrameMs)
+  } else if (now - last_yield_ >= kFrameMs) {
+    if (now - last_present_ >= kPresentMs) present(false);
     sleep(0);
+  }
 }
 
 int WebDisplay::key(const char* key, const char* code, Modifiers mods) {

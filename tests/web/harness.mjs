@@ -40,7 +40,7 @@ export async function serve() {
   return { url, close: () => new Promise((resolve) => server.close(resolve)) };
 }
 
-function chromium_path() {
+export function chromium_path() {
   if (process.env.CURVANA_CHROMIUM) return process.env.CURVANA_CHROMIUM;
   // Debian's chromium: the binary itself rather than its wrapper script.
   for (const p of ["/usr/lib/chromium/chromium", "/usr/bin/chromium"])

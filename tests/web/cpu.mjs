@@ -1,0 +1,126 @@
+// CPU of the browser while the page plots the six-equation set: every process of Chromium (the
+// browser, the renderer, the GPU process...) summed over the same stretch of the plot, once with
+// the page sending the canvas the whole frame at every present (as it used to) and once with only
+// the changed areas, side by side in one run.
+//
+//   node tests/web/cpu.mjs [--json] [--seconds 20]
+//
+// prints, for example:
+//   browser CPU while plotting: whole frames 31.2 %, changed areas 6.1 % of a core (20 s each)
+// Chromium is headful when DISPLAY is set (make bench runs it under its own Xvfb), else headless.
+import fs from "node:fs";
+
+import { chromium } from "playwright-core";
+
+import * as h from "./harness.mjs";
+
+const seconds = Number(process.argv[process.argv.indexOf("--seconds") + 1]) || 20;
+// Novo and an equation, six times (x+1=0, x²-4=0, x²+y²=25, 2+3s, 3c, t; "<" types the squared
+// sign), then the highlight to Gráficos.
+const EQUATIONS = ["x+1=0", "x<-4=0", "x<+y<=25", "2+3s", "3c", "t"];
+
+// CPU time in ns of every thread of the processes below this one (the browser Playwright started
+// and all of its processes); this process itself is left out.
+function browser_cpu_ns() {
+  const root = process.pid;
+  const children = new Map();
+  for (const pid of fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
+      if (!children.has(ppid)) children.set(ppid, []);
+      children.get(ppid).push(Number(pid));
+    } catch {}  // gone meanwhile
+  }
+  let total = 0;
+  const by_type = {};
+  const todo = [...(children.get(root) || [])];
+  while (todo.length) {
+    const pid = todo.pop();
+    todo.push(...(children.get(pid) || []));
+    let type = "browser";
+    try {
+      const m = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").match(/--type=([a-z-]+)/);
+      if (m) type = m[1];
+    } catch {}
+    let tasks = [];
+    try {
+      tasks = fs.readdirSync(`/proc/${pid}/task`);
+    } catch {}
+    for (const t of tasks) {
+      try {
+        const ns = Number(fs.readFileSync(`/proc/${pid}/task/${t}/schedstat`, "utf8").split(" ")[0]);
+        total += ns;
+        by_type[type] = (by_type[type] || 0) + ns;
+      } catch {}
+    }
+  }
+  return { total, by_type };
+}
+
+async function plot_cpu(browser, url, whole_frames) {
+  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+  const page = await context.newPage();
+  await page.addInitScript((whole) => (window.curvanaWholeFrames = whole), whole_frames);
+  await page.goto(url);
+  await h.wait_idle(page);
+  for (const eq of EQUATIONS) {
+    await page.keyboard.press("Enter");
+    await page.keyboard.type(eq);
+    await page.keyboard.press("Enter");
+  }
+  for (let i = 0; i < 6; i++) await page.keyboard.press("ArrowRight");
+  await h.wait_idle(page);
+  const counts = () => page.evaluate(() => [window.curvanaPage.presents, window.curvanaPage.sleeps,
+    window.curvanaPage.delayCalls()]);
+  const [presents0, sleeps0, steps0] = await counts();
+  await page.keyboard.press("Enter");
+  const t0 = process.hrtime.bigint(), cpu0 = browser_cpu_ns();
+  await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
+  const cpu1 = browser_cpu_ns(), t1 = process.hrtime.bigint();
+  const wall = Number(t1 - t0);
+  const parts = Object.fromEntries(Object.entries(cpu1.by_type).map(([k, v]) =>
+    [k, Number(((v - (cpu0.by_type[k] || 0)) / wall).toFixed(4))]));
+  const [presents1, sleeps1, steps1] = await counts();
+  const plotting = !(await page.evaluate(() => window.curvanaPage.idle()));
+  await context.close();
+  if (!plotting) throw new Error("the plot ended before the measurement did");
+  return { cpu: (cpu1.total - cpu0.total) / wall, parts,
+           sleeps_per_s: (sleeps1 - sleeps0) / (wall / 1e9), steps_per_s: (steps1 - steps0) / (wall / 1e9),
+           frames_per_s: (presents1 - presents0) / (wall / 1e9) };
+}
+
+const server = await h.serve();
+const browser = await chromium.launch({
+  executablePath: h.chromium_path(),
+  headless: !process.env.DISPLAY,
+  args: ["--disable-background-networking", "--disable-component-update", "--disable-sync",
+         "--no-first-run"],
+});
+try {
+  const whole = await plot_cpu(browser, server.url, true);
+  const areas = await plot_cpu(browser, server.url, false);
+  const result = {
+    seconds,
+    headless: !process.env.DISPLAY,
+    whole_frames_cpu: Number(whole.cpu.toFixed(4)),
+    changed_areas_cpu: Number(areas.cpu.toFixed(4)),
+    whole_frames_per_s: Number(whole.frames_per_s.toFixed(1)),
+    changed_areas_frames_per_s: Number(areas.frames_per_s.toFixed(1)),
+    whole_frames_by_process: whole.parts,
+    changed_areas_by_process: areas.parts,
+  };
+  if (process.argv.includes("--json")) {
+    console.log(JSON.stringify(result));
+  } else {
+    console.log(`browser CPU while plotting: whole frames ${(whole.cpu * 100).toFixed(1)} %, ` +
+      `changed areas ${(areas.cpu * 100).toFixed(1)} % of a core (${seconds} s each, ` +
+      `${result.headless ? "headless" : "headful"}; ${result.whole_frames_per_s} and ` +
+      `${result.changed_areas_frames_per_s} frames/s)`);
+    console.log("  by process:", JSON.stringify(whole.parts), JSON.stringify(areas.parts));
+    console.log("  sleeps/s, steps/s:", whole.sleeps_per_s, whole.steps_per_s, areas.sleeps_per_s, areas.steps_per_s);
+  }
+} finally {
+  await browser.close();
+  await server.close();
+}
