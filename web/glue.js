@@ -155,7 +155,7 @@ var curvanaPage = (function () {
   };
 
   function fail(text) {
-    if (curvanaNoWasm) return;  // the page already says why
+    if (curvanaCannotRun) return;  // the page already says why
     page.running = false;
     document.getElementById("output").textContent = text.replace(/\x1b\[[0-9;]*[A-Za-z]/g, "");
     show("failed");
@@ -174,6 +174,7 @@ var curvanaPage = (function () {
   Module.stdin = () => null;  // no terminal: a key read in text mode is end of input
   Module.onAbort = (what) => fail(page.output + "\nErro interno: " + what);
   Module.curvanaPage = page;
+  page.wakeUp = wakeUp;  // for the other ways keys come in
 
   window.addEventListener("keydown", onKey, true);
   window.addEventListener("resize", fit);

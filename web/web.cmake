@@ -11,8 +11,18 @@ target_link_options(curvana PRIVATE
   -sMINIFY_HTML=0  # the packaged emcc cannot run its HTML minifier
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_curvana_key_names,_curvana_key,_curvana_keys_waiting,_curvana_delay_ms,_curvana_delay_calls
-  --pre-js ${PROJECT_SOURCE_DIR}/web/glue.js
+  -sEXPORTED_FUNCTIONS=_main,_curvana_key_names,_curvana_key,_curvana_keys_waiting,_curvana_delay_ms,_curvana_delay_calls,_curvana_page_hidden,_curvana_equations_stored
+  # Each page module is one more --pre-js (SHELL: keeps CMake from folding the repeated flag).
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/canrun.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/glue.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/visibility.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/leave.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/title.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/fullscreen-escape.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/ime.js"
   --shell-file ${PROJECT_SOURCE_DIR}/web/shell.html)
 set_property(TARGET curvana APPEND PROPERTY LINK_DEPENDS
-  ${PROJECT_SOURCE_DIR}/web/glue.js ${PROJECT_SOURCE_DIR}/web/shell.html)
+  ${PROJECT_SOURCE_DIR}/web/glue.js ${PROJECT_SOURCE_DIR}/web/shell.html
+  ${PROJECT_SOURCE_DIR}/web/canrun.js ${PROJECT_SOURCE_DIR}/web/visibility.js
+  ${PROJECT_SOURCE_DIR}/web/leave.js ${PROJECT_SOURCE_DIR}/web/title.js
+  ${PROJECT_SOURCE_DIR}/web/fullscreen-escape.js ${PROJECT_SOURCE_DIR}/web/ime.js)

@@ -148,10 +148,17 @@ describe("the browser page", () => {
     await page.context().close();
   });
 
-  test("without a canvas to draw on the start-up failure text appears on the page", async () => {
+  test("when the screen's canvas gives nothing to draw on the start-up failure text appears on the page", async () => {
+    // Canvases work (the page's own check passes), but the screen's gives no context when the
+    // program opens it.
     const { page } = await h.open_page(browser, server.url, {
       wait: false,
-      init: () => (HTMLCanvasElement.prototype.getContext = () => null),
+      init: () => {
+        const get = HTMLCanvasElement.prototype.getContext;
+        HTMLCanvasElement.prototype.getContext = function (...args) {
+          return this.id === "screen" ? null : get.apply(this, args);
+        };
+      },
     });
     await page.locator("#failed").waitFor({ state: "visible" });
     await page.waitForFunction(() => /finalizar o sistema/.test(document.getElementById("output").textContent));

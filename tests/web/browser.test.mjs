@@ -1,0 +1,160 @@
+// The page as browsers really treat it: pages that cannot run, the page's metadata, leaving with
+// equations stored and text from input methods (headful.test.mjs has what needs a real window).
+import assert from "node:assert/strict";
+import fs from "node:fs";
+import { after, before, describe, test } from "node:test";
+
+import * as h from "./harness.mjs";
+
+// Every panel of the page shown to the user, by id (the no-JavaScript one has none), and the text
+// of each.
+async function shown_panels(page) {
+  const panels = page.locator(".panel");
+  const out = [];
+  for (let i = 0; i < (await panels.count()); i++) {
+    const panel = panels.nth(i);
+    if (await panel.isVisible())
+      out.push({ id: (await panel.getAttribute("id")) || "", text: await panel.innerText() });
+  }
+  return out;
+}
+
+// Opens a page and collects what it reports: uncaught errors and console errors.
+async function open_watched(browser, url, options = {}) {
+  const context = await browser.newContext({ javaScriptEnabled: options.javascript !== false });
+  const page = await context.newPage();
+  const problems = [];
+  page.on("pageerror", (e) => problems.push("pageerror: " + e));
+  page.on("console", (m) => {
+    if (m.type() === "error" || m.type() === "warning") problems.push(`console ${m.type()}: ${m.text()}`);
+  });
+  if (options.init) await page.addInitScript(options.init);
+  if (options.headers) {
+    const body = fs.readFileSync(h.page_file);
+    await page.route(url, (route) =>
+      route.fulfill({ status: 200, headers: { "content-type": "text/html; charset=utf-8", ...options.headers }, body }));
+  }
+  await page.goto(url);
+  return { page, context, problems };
+}
+
+// Whether closing the page makes the browser ask first; the page is closed either way.
+async function asks_before_leaving(page) {
+  const dialog = new Promise((resolve) => page.once("dialog", (d) => resolve(d)));
+  const closed = page.waitForEvent("close").then(() => null);
+  await page.close({ runBeforeUnload: true });
+  const first = await Promise.race([dialog, closed]);
+  if (!first) return false;
+  assert.equal(first.type(), "beforeunload");
+  await first.accept();
+  await closed;
+  return true;
+}
+
+async function keys(page, list) {
+  for (const key of list) await h.press(page, key);
+  await h.wait_idle(page);
+}
+
+describe("the page in real browsers", () => {
+  let server, browser;
+  before(async () => {
+    server = await h.serve();
+    browser = await h.launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  test("a page that cannot run shows only its own message, and its code reports nothing", async () => {
+    const cases = [
+      { what: "JavaScript off", javascript: false, panel: "", text: /precisa de JavaScript/ },
+      { what: "no WebAssembly", init: () => delete window.WebAssembly, panel: "no-wasm",
+        text: /precisa de WebAssembly/ },
+      // A Content Security Policy without 'wasm-unsafe-eval' forbids compiling WebAssembly.
+      { what: "WebAssembly blocked by the page's policy",
+        headers: { "content-security-policy": "default-src 'self'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; img-src data:" },
+        panel: "wasm-blocked", text: /proíbe o WebAssembly/, browser_reports: /WebAssembly/ },
+      { what: "no canvas", init: () => (HTMLCanvasElement.prototype.getContext = () => null),
+        panel: "no-canvas", text: /desenha num canvas/ },
+    ];
+    for (const c of cases) {
+      const { page, context, problems } = await open_watched(browser, server.url, c);
+      // Long enough for the program to have started had it been let: it opens in well under this.
+      await page.waitForTimeout(500);
+      const panels = await shown_panels(page);
+      assert.equal(panels.length, 1, `${c.what}: ${JSON.stringify(panels)}`);
+      assert.equal(panels[0].id, c.panel, c.what);
+      assert.match(panels[0].text, c.text, c.what);
+      assert.equal(await page.locator("#screen").isVisible(), false, c.what);
+      // The browser itself may say what its policy refused; the page's own code says nothing.
+      const own = problems.filter((p) => !(c.browser_reports && /^console error: Refused/.test(p) && c.browser_reports.test(p)));
+      assert.deepEqual(own, [], c.what);
+      await context.close();
+    }
+  });
+
+  test("the page asks for nothing but itself, speaks pt-BR, and its title says when the program has ended", async () => {
+    const { page, context, problems } = await open_watched(browser, server.url);
+    const requests = [];
+    page.on("request", (r) => requests.push(r.url()));
+    await h.wait_idle(page);
+    assert.equal(await page.evaluate(() => document.documentElement.lang), "pt-BR");
+    assert.match(await page.locator("link[rel=icon]").getAttribute("href"), /^data:image\/svg\+xml,/);
+    assert.equal(await page.title(), "Curvana");
+    await keys(page, ["ArrowLeft", "Enter"]);  // Sair
+    await page.locator("#ended").waitFor({ state: "visible" });
+    assert.equal(await page.title(), "Curvana \u2014 encerrado");
+    assert.deepEqual(requests, [], "no request after the page itself (an icon, say)");
+    assert.deepEqual(problems, []);
+    await context.close();
+  });
+
+  test("leaving asks first exactly while an equation is stored", async () => {
+    const novo = (text) => ["Enter", ...text, "Enter"];
+    const cases = [
+      { what: "nothing stored", keys: [], asks: false },
+      // The program counts a new equation from the moment its editor opens; what is typed
+      // there would be lost too.
+      { what: "a new equation being typed", keys: ["Enter", "x", "+", "1"], asks: true },
+      { what: "a new equation typed, then cancelled", keys: ["Enter", "x", "+", "1", "Escape"], asks: false },
+      { what: "one equation stored", keys: novo("x+1=0"), asks: true },
+      { what: "two stored, the plot screen showing", keys: [...novo("x+1=0"), ...novo("2s"),
+        "ArrowLeft", "ArrowLeft", "Enter"], asks: true },
+      { what: "stored, then Limpar answered yes", keys: [...novo("x+1=0"), "ArrowLeft", "ArrowLeft",
+        "ArrowLeft", "Enter", "s"], asks: false },
+      { what: "stored, then Limpar answered no", keys: [...novo("x+1=0"), "ArrowLeft", "ArrowLeft",
+        "ArrowLeft", "Enter", "n"], asks: true },
+      { what: "stored, then Sair", keys: [...novo("x+1=0"), "ArrowLeft", "Enter"], asks: false },
+    ];
+    // Each case in a page of its own, all at once.
+    const asked = await Promise.all(cases.map(async (c) => {
+      const { page } = await h.open_page(browser, server.url);
+      await keys(page, c.keys);
+      return asks_before_leaving(page);
+    }));
+    assert.deepEqual(cases.map((c, i) => [c.what, asked[i]]), cases.map((c) => [c.what, c.asks]));
+  });
+
+  test("a composition's committed text types its characters; an open composition types nothing", async () => {
+    const { page, errors } = await h.open_page(browser, server.url);
+    await keys(page, ["Enter"]);  // Novo: the editor
+    const cdp = await page.context().newCDPSession(page);
+    await cdp.send("Input.imeSetComposition", { text: "2", selectionStart: 1, selectionEnd: 1 });
+    await cdp.send("Input.imeSetComposition", { text: "2x", selectionStart: 2, selectionEnd: 2 });
+    await page.waitForTimeout(100);
+    assert.equal(await page.evaluate(() => window.curvanaPage.keysWaiting()), 0);
+    assert.equal(h.compare("ime-open", h.scripted_render("ime-open", [13]), await h.canvas_indices(page)), "",
+      "nothing typed while composing");
+    await cdp.send("Input.insertText", { text: "2x" });  // commits the composition
+    // Text from an input method without a composition, as some commit a character at once.
+    await cdp.send("Input.insertText", { text: "=\u00b2" });
+    await h.wait_idle(page);
+    await cdp.detach();
+    const codes = [13, 50, 120, 61, 0xfd];
+    assert.equal(h.compare("ime", h.scripted_render("ime", codes), await h.canvas_indices(page)), "");
+    assert.deepEqual(errors, []);
+    await page.context().close();
+  });
+});

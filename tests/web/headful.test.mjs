@@ -1,0 +1,242 @@
+// The page in a real window: Chromium headful under a private Xvfb with a window manager, without
+// the flags with which Playwright keeps background pages running at full speed. Escape in full
+// screen as the X server delivers it, and the pace of a plot in a minimised window and in one the
+// browser froze as well, side by side with one left in view.
+import assert from "node:assert/strict";
+import { execFileSync, spawn } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import { chromium } from "playwright-core";
+
+import * as h from "./harness.mjs";
+
+// A private X server with openbox; resolves to its DISPLAY.
+async function start_x(procs) {
+  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+    { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+  procs.push(xvfb);
+  const display = await new Promise((resolve, reject) => {
+    let text = "";
+    xvfb.stdio[3].on("data", (d) => {
+      text += d;
+      if (text.includes("\n")) resolve(":" + text.trim());
+    });
+    xvfb.on("exit", () => reject(new Error("Xvfb did not start")));
+  });
+  const wm = spawn("openbox", [], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" });
+  procs.push(wm);
+  await new Promise((resolve) => setTimeout(resolve, 300));
+  return display;
+}
+
+// Three trigonometric curves, about 48 s of plotting: Novo and an equation, three times, then
+// Gráficos. The plot begins with the Enter that follows.
+const EQUATIONS = ["5s", "3c", "2+3s"];
+const TO_PLOT = [...EQUATIONS.flatMap((eq) => ["Enter", ...eq, "Enter"]), ...Array(6).fill("ArrowRight")];
+const PLOT_CODES = [...EQUATIONS.flatMap((eq) => [13, ...[...eq].map((c) => c.charCodeAt(0)), 13]),
+  ...Array(6).fill([0, 77]).flat(), 13];
+
+
+const STEPS_AND_TIME = "[window.curvanaPage.delayCalls(), performance.now()]";
+// The canvas as palette indices, one hex digit a pixel ("?" for a colour off the palette).
+const CANVAS_INDICES = `(() => {
+  const palette = ${JSON.stringify(h.PALETTE)};
+  const index = new Map(palette.map((rgb, i) => [rgb, i]));
+  const data = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 480).data;
+  let out = "";
+  for (let i = 0; i < data.length; i += 4) {
+    const k = index.get((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+    out += k === undefined ? "?" : k.toString(16);
+  }
+  return out;
+})()`;
+
+// Key events as a keyboard gives them, for the keys of TO_PLOT.
+const KEY_EVENTS = {
+  Enter: { key: "Enter", code: "Enter", windowsVirtualKeyCode: 13, text: "\r" },
+  ArrowRight: { key: "ArrowRight", code: "ArrowRight", windowsVirtualKeyCode: 39 },
+};
+
+// Chromium driven over its DevTools pipe (JSON messages ended by a zero byte on fds 3 and 4),
+// with nothing of Playwright's page emulation.
+class RawChrome {
+  static async start(display) {
+    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "curvana-chrome-"));
+    const proc = spawn(h.chromium_path(), ["--remote-debugging-pipe", "--no-first-run",
+      "--no-default-browser-check", "--disable-background-networking", "--disable-component-update",
+      "--disable-sync", "--no-sandbox", "--window-size=900,700", `--user-data-dir=${profile}`, "about:blank"],
+      { env: { ...process.env, DISPLAY: display }, stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
+    const chrome = new RawChrome(proc, profile);
+    await chrome.send("Target.setDiscoverTargets", { discover: true });
+    return chrome;
+  }
+  constructor(proc, profile) {
+    this.proc = proc;
+    this.profile = profile;
+    this.next = 1;
+    this.waiting = new Map();
+    let buffer = "";
+    proc.stdio[4].on("data", (chunk) => {
+      buffer += chunk;
+      let end;
+      while ((end = buffer.indexOf("\0")) >= 0) {
+        const message = JSON.parse(buffer.slice(0, end));
+        buffer = buffer.slice(end + 1);
+        const waiter = this.waiting.get(message.id);
+        if (!waiter) continue;
+        this.waiting.delete(message.id);
+        if (message.error) waiter.reject(new Error(JSON.stringify(message.error)));
+        else waiter.resolve(message.result);
+      }
+    });
+  }
+  send(method, params = {}, sessionId = undefined) {
+    const id = this.next++;
+    this.proc.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + "\0");
+    return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
+  }
+  // A new page at `url`: in a window of its own, or as the front tab of the window of `beside`.
+  async open(url, beside = undefined) {
+    const { targetId } = await this.send("Target.createTarget", { url, newWindow: !beside,
+      ...(beside ? { windowId: beside } : {}) });
+    const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true });
+    const { windowId } = await this.send("Browser.getWindowForTarget", { targetId });
+    return { targetId, session: sessionId, windowOf: windowId };
+  }
+  async evaluate(p, expression) {
+    const r = await this.send("Runtime.evaluate", { expression, returnByValue: true }, p.session);
+    if (r.exceptionDetails) throw new Error(JSON.stringify(r.exceptionDetails));
+    return r.result.value;
+  }
+  async wait(p, expression, timeout = 30000) {
+    const until = Date.now() + timeout;
+    while (!(await this.evaluate(p, expression).catch(() => false))) {
+      if (Date.now() > until) throw new Error(`timed out waiting for ${expression}`);
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+  }
+  async press(p, key) {
+    const event = KEY_EVENTS[key] || { key, code: "", text: key };
+    await this.send("Input.dispatchKeyEvent", { type: "keyDown", ...event }, p.session);
+    await this.send("Input.dispatchKeyEvent", { type: "keyUp", key: event.key, code: event.code,
+      windowsVirtualKeyCode: event.windowsVirtualKeyCode }, p.session);
+  }
+  async close() {
+    await this.send("Browser.close").catch(() => {});
+    await new Promise((resolve) => (this.proc.exitCode !== null ? resolve() : this.proc.on("exit", resolve)));
+    fs.rmSync(this.profile, { recursive: true, force: true });
+  }
+}
+
+describe("the page in a real window", () => {
+  const procs = [];
+  let server, browser, display;
+  before(async () => {
+    display = await start_x(procs);
+    server = await h.serve();
+    browser = await chromium.launch({
+      executablePath: h.chromium_path(),
+      headless: false,
+      env: { ...process.env, DISPLAY: display },
+      ignoreDefaultArgs: ["--disable-background-timer-throttling", "--disable-renderer-backgrounding",
+        "--disable-backgrounding-occluded-windows"],
+      args: ["--no-first-run", "--disable-background-networking", "--disable-component-update",
+        "--disable-sync", "--window-size=900,700"],
+    });
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+    for (const p of procs.reverse()) p.kill();
+  });
+
+  test("Escape in full screen reaches the program, and full screen stays", async () => {
+    const context = await browser.newContext({ viewport: null });
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await h.wait_idle(page);
+    await page.bringToFront();
+    const xkey = (key) => execFileSync("xdotool", ["key", key], { env: { ...process.env, DISPLAY: display } });
+    xkey("Return");  // Novo: the editor, which Escape cancels
+    await h.wait_idle(page);
+    xkey("F11");
+    await page.waitForFunction(() => document.fullscreenElement !== null);
+    await page.evaluate(() => (window.curvanaPage.keyLog = []));
+    xkey("Escape");
+    await page.waitForFunction(() => window.curvanaPage.keyLog.length > 0, null, { timeout: 3000 })
+      .catch(() => {});
+    assert.deepEqual(await page.evaluate(() => window.curvanaPage.keyLog.map((e) => e.codes)), [[27]]);
+    assert.equal(await page.evaluate(() => document.fullscreenElement !== null), true);
+    await h.wait_idle(page);
+    assert.equal(h.compare("fullscreen-escape", h.scripted_render("fullscreen-escape", [13, 27]),
+      await h.canvas_indices(page)), "");
+    await context.close();
+  });
+
+  // Playwright keeps every page it drives visible (its focus emulation counts as a capture of the
+  // page), so this test drives a Chromium of its own over the DevTools pipe: a minimised window's
+  // page is hidden for real, its timers throttled, and a hidden page may be frozen.
+  test("30 s minimised, or frozen as well, leave the plot where one in view is, with the same picture", async () => {
+    const chrome = await RawChrome.start(display);
+    try {
+      const names = ["in view", "minimised", "minimised and frozen"];
+      const pages = {};
+      for (const name of names) pages[name] = await chrome.open(server.url);
+      const run = (p, fn) => chrome.evaluate(p, fn);
+      for (const p of Object.values(pages)) {
+        await chrome.wait(p, "window.curvanaPage && window.curvanaPage.settled()");
+        for (const key of TO_PLOT) await chrome.press(p, key);
+        await chrome.wait(p, "window.curvanaPage.settled()");
+      }
+      for (const p of Object.values(pages)) {
+        await chrome.press(p, "Enter");
+        p.start = await run(p, STEPS_AND_TIME);
+      }
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      // Both windows but the one in view minimised: their pages are hidden.
+      const minimise = (name, state) => chrome.send("Browser.setWindowBounds",
+        { windowId: pages[name].windowOf, bounds: { windowState: state } });
+      for (const name of ["minimised", "minimised and frozen"]) await minimise(name, "minimized");
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      await chrome.send("Page.setWebLifecycleState", { state: "frozen" }, pages["minimised and frozen"].session);
+      const sleeps0 = await run(pages["minimised"], "window.curvanaPage.sleeps");
+      await new Promise((resolve) => setTimeout(resolve, 29500));
+      assert.deepEqual([await run(pages["minimised"], "document.visibilityState"),
+        await run(pages["in view"], "document.visibilityState")], ["hidden", "visible"]);
+      const sleeps = (await run(pages["minimised"], "window.curvanaPage.sleeps")) - sleeps0;
+      assert.ok(sleeps < 200, `the background tab slept ${sleeps} times in 30 s: not throttled`);
+      await chrome.send("Page.setWebLifecycleState", { state: "active" }, pages["minimised and frozen"].session);
+      for (const name of ["minimised", "minimised and frozen"]) await minimise(name, "normal");
+      await new Promise((resolve) => setTimeout(resolve, 1000));
+      const rate = {};
+      for (const [name, p] of Object.entries(pages)) {
+        const [steps, t] = await run(p, STEPS_AND_TIME);
+        rate[name] = (steps - p.start[0]) / (t - p.start[1]);
+        p.again = [steps, t];
+      }
+      for (const name of ["minimised", "minimised and frozen"])
+        assert.ok(Math.abs(rate[name] / rate["in view"] - 1) <= 0.02,
+          `${name}: ${rate[name].toFixed(4)} steps a millisecond against ${rate["in view"].toFixed(4)} in view`);
+      // Shown again they go on at one step a millisecond.
+      await new Promise((resolve) => setTimeout(resolve, 2000));
+      for (const name of ["minimised", "minimised and frozen"]) {
+        const p = pages[name];
+        const [steps, t] = await run(p, STEPS_AND_TIME);
+        const pace = (steps - p.again[0]) / (t - p.again[1]);
+        assert.ok(Math.abs(pace - 1) <= 0.05, `${name}, shown again: ${pace.toFixed(3)} steps a millisecond`);
+      }
+      const expected = h.scripted_render("hidden-plot", PLOT_CODES);
+      for (const [name, p] of Object.entries(pages)) {
+        await chrome.wait(p, "window.curvanaPage.settled()", 120000);
+        const text = await run(p, CANVAS_INDICES);
+        const actual = Uint8Array.from(text, (c) => (c === "?" ? 255 : parseInt(c, 16)));
+        assert.equal(h.compare(`hidden-plot-${name.replace(" ", "-")}`, expected, actual), "", name);
+      }
+    } finally {
+      await chrome.close();
+    }
+  });
+});

@@ -1,0 +1,62 @@
+// Text from input methods: the committed text of a composition reaches the program as the keys of its characters.
+//
+// An input method composes only into an editable element, so while the program runs the page
+// keeps a hidden, empty text field focused (inputmode "none": no on-screen keyboard on touch
+// screens). Keys the key handler takes never reach it; what does reach it is text the keys did
+// not give: a composition's committed text, or an input method's text without one. Each of its
+// characters becomes the codes its key gives. While a composition is open nothing is typed.
+(function () {
+  const sink = document.createElement("textarea");
+  sink.id = "ime";
+  sink.tabIndex = -1;
+  sink.setAttribute("aria-hidden", "true");
+  sink.setAttribute("inputmode", "none");
+  sink.setAttribute("autocomplete", "off");
+  sink.setAttribute("autocapitalize", "off");
+  sink.spellcheck = false;
+  sink.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;border:0;" +
+    "padding:0;margin:0;resize:none;overflow:hidden;pointer-events:none";
+  document.body.appendChild(sink);
+  let composing = false;
+
+  function type(text) {
+    if (!curvanaPage.running || !text) return;
+    const names = _curvana_key_names();
+    for (const ch of text) {
+      stringToUTF8(ch, names, 32);
+      stringToUTF8("", names + 32, 32);
+      const r = _curvana_key(0);
+      if (curvanaPage.keyLog && (r & 255))
+        curvanaPage.keyLog.push({ codes: (r & 255) === 1 ? [(r >> 8) & 255] : [0, (r >> 16) & 255], text: true });
+    }
+    curvanaPage.wakeUp();
+  }
+
+  sink.addEventListener("compositionstart", () => (composing = true));
+  sink.addEventListener("compositionend", (e) => {
+    composing = false;
+    type(e.data);
+    sink.value = "";
+  });
+  sink.addEventListener("beforeinput", (e) => {
+    if (e.inputType !== "insertText" || e.isComposing || composing) return;
+    e.preventDefault();
+    type(e.data);
+  });
+  sink.addEventListener("input", () => {
+    if (!composing) sink.value = "";
+  });
+
+  // Focus comes back to the field whenever it is lost to nothing in particular (a click on the
+  // canvas, the window regaining focus); controls of the page keep the focus they take.
+  function focusSink() {
+    if (!curvanaPage.running) return;
+    const active = document.activeElement;
+    if (active && active !== document.body && active !== sink) return;
+    sink.focus({ preventScroll: true });
+  }
+  new MutationObserver(focusSink).observe(document.body, { attributes: true, attributeFilter: ["class"] });
+  window.addEventListener("focus", focusSink);
+  document.addEventListener("pointerup", () => setTimeout(focusSink));
+  sink.addEventListener("blur", () => setTimeout(focusSink));
+})();
