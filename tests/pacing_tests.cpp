@@ -62,12 +62,12 @@ TEST(Pacing, a_run_of_1_ms_delays_takes_its_milliseconds_however_long_each_prese
     EXPECT_EQ(window.pacing.deadline_ns(), 1000 * kMs);
     EXPECT_EQ(window.now, 1000 * kMs) << "got " << ms(window.now);
 
-    // The page keeps the same deadline; it does not sleep for less than 4 ms and presents only
-    // at the start of a delay, so its clock ends within 4 ms before to one present after it.
+    // The page keeps the same deadline; it sleeps only once a frame ahead and presents only at
+    // the start of a delay, so its clock ends within a frame before to one present after it.
     FakeDisplay page(platform::kPagePace, present);
     for (int k = 0; k < 1000; ++k) page.wait(1);
     EXPECT_EQ(page.pacing.deadline_ns(), 1000 * kMs);
-    EXPECT_GT(page.now, 996 * kMs) << "got " << ms(page.now);
+    EXPECT_GT(page.now, 1000 * kMs - platform::kPagePace.min_sleep_ns) << "got " << ms(page.now);
     EXPECT_LE(page.now, 1000 * kMs + present) << "got " << ms(page.now);
   }
 }
@@ -82,7 +82,7 @@ TEST(Pacing, only_a_stall_longer_than_the_threshold_restarts_the_pace_and_only_o
     bool restarts;
   };
   for (const Case& c : {Case{1 * kMs, false}, Case{40 * kMs, false}, Case{90 * kMs, false},
-                        Case{115 * kMs, true}, Case{250 * kMs, true}}) {
+                        Case{125 * kMs, true}, Case{250 * kMs, true}}) {
     SCOPED_TRACE("a stall of " + ms(c.stall));
     for (const PaceRules& rules : {platform::kWindowPace, platform::kPagePace}) {
       SCOPED_TRACE(rules.min_sleep_ns == 0 ? "the window" : "the page");
@@ -92,8 +92,8 @@ TEST(Pacing, only_a_stall_longer_than_the_threshold_restarts_the_pace_and_only_o
         if (k == 500) {
           display.work(c.stall);
           behind = display.now - display.pacing.deadline_ns();
-          // The stall starts within a present or a short sleep of the deadline.
-          ASSERT_GT(behind, c.stall - 5 * kMs);
+          // The stall starts within a present, or the page's frame ahead, of the deadline.
+          ASSERT_GT(behind, c.stall - std::max(5 * kMs, rules.min_sleep_ns));
           ASSERT_LT(behind, c.stall + 5 * kMs);
         }
         display.wait(1);
@@ -102,7 +102,7 @@ TEST(Pacing, only_a_stall_longer_than_the_threshold_restarts_the_pace_and_only_o
       EXPECT_EQ(display.pacing.deadline_ns(), end);
       if (rules.min_sleep_ns == 0) {
         EXPECT_EQ(display.now, end) << "got " << ms(display.now);
-      } else {  // the page may end up to 4 ms early; it never sleeps less than that
+      } else {  // the page may end up to a frame early; it never sleeps less than that
         EXPECT_LE(display.now, end + 5 * kMs) << "got " << ms(display.now);
         EXPECT_GT(display.now, end - rules.min_sleep_ns) << "got " << ms(display.now);
       }
@@ -147,16 +147,21 @@ TEST(Pacing, the_screen_is_looked_after_once_a_frame_when_busy_behind_or_in_a_lo
   }
 }
 
-TEST(Pacing, the_page_sleeps_at_least_4_ms_and_yields_once_a_frame_when_behind) {
-  // On pace: after the first delay's yield, sleeps of whole 4 ms, the time of four delays each;
-  // the browser handles events while the program sleeps, so a long delay is one sleep.
+TEST(Pacing, the_page_sleeps_once_a_frame_and_yields_once_a_frame_when_behind) {
+  // On pace: after the first delay's yield, the program runs a frame's worth of delays ahead and
+  // sleeps it off, 17 delays of 1 ms a sleep; the browser handles events while the program sleeps,
+  // so a long delay is one sleep (with what was ahead before it).
   FakeDisplay page(platform::kPagePace);
   for (int k = 0; k < 400; ++k) page.wait(1);
   page.wait(300);
-  ASSERT_EQ(page.sleeps.size(), 102u);
+  const int64_t frame_of_delays = (platform::kPagePace.min_sleep_ns + kMs - 1) / kMs * kMs;
+  ASSERT_EQ(frame_of_delays, 17 * kMs);
+  ASSERT_EQ(page.sleeps.size(), 25u);  // the yield, 23 sleeps of 17 ms, the long one
   EXPECT_EQ(page.sleeps.front(), 0);
-  for (size_t i = 1; i < 101; ++i) EXPECT_EQ(page.sleeps[i], 4 * kMs) << "sleep " << i;
-  EXPECT_EQ(page.sleeps.back(), 300 * kMs);
+  for (size_t i = 1; i + 1 < page.sleeps.size(); ++i)
+    EXPECT_EQ(page.sleeps[i], frame_of_delays) << "sleep " << i;
+  EXPECT_EQ(page.sleeps.back(), (400 - 23 * 17 + 300) * kMs);
+  EXPECT_EQ(page.now, 700 * kMs);
 
   // Behind (2 ms of work per 1 ms delay): never a real sleep, one yield every frame.
   FakeDisplay behind(platform::kPagePace);
@@ -198,6 +203,9 @@ TEST(Pacing, reopening_the_screen_starts_the_pace_afresh) {
 }
 
 }  // namespace
+
+// How many delays of 1 ms the page may run ahead of the clock: a frame's worth.
+constexpr int kAhead = platform::kPagePace.min_sleep_ns / kMs + 2;
 
 // A page whose timers the browser throttles while it is hidden: a sleep then ends only at the
 // next whole `throttle_ns` of the clock (about a second in a background tab, a minute after five
@@ -268,7 +276,7 @@ TEST(Pacing, a_hidden_or_frozen_page_keeps_the_wall_clock_pace_and_is_on_time_wh
     // Then on at one delay a millisecond, looked after once a frame again (a frame rounded up to
     // the page's sleeps).
     while (page.now < 34000 * kMs) page.wait(1), ++delays;
-    EXPECT_NEAR(delays, 34000, 5);
+    EXPECT_NEAR(delays, 34000, kAhead);
     EXPECT_GE(page.looked_after.size(),
               looked_at_show + 2000 * kMs / (kFrame + platform::kPagePace.min_sleep_ns));
   }
@@ -282,9 +290,9 @@ TEST(Pacing, a_stall_while_seen_still_restarts_the_pace_after_the_page_was_hidde
   page.shown_at = 3000 * kMs;
   while (page.hidden) page.wait(1), ++delays;
   while (page.now < 4000 * kMs) page.wait(1), ++delays;
-  EXPECT_NEAR(delays, 4000, 5) << "caught up after being shown";
+  EXPECT_NEAR(delays, 4000, kAhead) << "caught up after being shown";
   // A stall of 5 s while seen (a debugger, a busy machine): the pace starts again from now.
   page.now += 5000 * kMs;
   while (page.now < 10000 * kMs) page.wait(1), ++delays;
-  EXPECT_NEAR(delays, 5000, 5);
+  EXPECT_NEAR(delays, 5000, kAhead);
 }

@@ -26,9 +26,12 @@ struct PaceRules {
 // The desktop window: clock_nanosleep is exact to well under a millisecond, and the window's
 // events are pumped by the program itself.
 inline constexpr PaceRules kWindowPace{};
-// The page: browsers stretch timers shorter than about 4 ms, and the browser delivers keys and
-// shows the canvas only while the program is suspended in a sleep.
-inline constexpr PaceRules kPagePace{16666667, 100000000, 4000000, false, true};
+// The page: the browser delivers keys and shows the canvas only while the program is suspended
+// in a sleep, and every sleep costs the browser a timer task and the program an unwinding and
+// rewinding of its stack. So the page sleeps once a frame, when the program is a frame ahead,
+// which is as often as anyone can see the canvas change; more often measured a quarter more CPU
+// while plotting (bench/: browser CPU). Timers shorter than about 4 ms are stretched anyway.
+inline constexpr PaceRules kPagePace{16666667, 100000000, 16666667, false, true};
 
 class Pacing {
  public:
