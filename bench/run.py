@@ -424,11 +424,30 @@ class Bench:
                  "<= 1.02", r["ratio"] <= 1.02)
         self.row("page size", "build-web/curvana.html", f"{r['page_bytes']} bytes")
 
+    def browser_window(self):
+        """The browser's CPU while plotting the six-equation set (headful Chromium on the bench's
+        X server), whole frames against changed areas, and the page's pacing across 10 s minimised
+        (headful Chromium on an X server of its own, with a window manager)."""
+        env = dict(os.environ, DISPLAY=self.env["DISPLAY"])
+        out = subprocess.run(["node", os.path.join(ROOT, "tests", "web", "cpu.mjs"), "--json"],
+                             env=env, capture_output=True, text=True, timeout=900, check=True).stdout
+        for r in json.loads(out.strip().splitlines()[-1]):
+            self.row("CPU while plotting", f"browser, six equations, {r['viewport']} window",
+                     f"{r['changed_areas_cpu'] * 100:.1f} % of a core with changed areas, "
+                     f"{r['whole_frames_cpu'] * 100:.1f} % with whole frames ({r['seconds']} s each)",
+                     "<= 10 %", r["changed_areas_cpu"] <= 0.10)
+        out = subprocess.run(["node", os.path.join(ROOT, "tests", "web", "hidden-pacing.mjs"), "--json"],
+                             capture_output=True, text=True, timeout=900, check=True).stdout
+        r = json.loads(out.strip().splitlines()[-1])
+        self.row("pacing ratio", f"browser, trig curve 5s, {r['hidden_s']:.0f} s minimised",
+                 f"{r['hidden_ratio']:.4f} (in view {r['view_ratio']:.4f})", "<= 1.02",
+                 r["hidden_ratio"] <= 1.02)
+
     def run(self):
         started = datetime.datetime.now()
         load0 = loadavg()
         steps = [self.micro, self.startup, self.latency, self.idle_and_memory, self.pacing,
-                 self.browser]
+                 self.browser, self.browser_window]
         try:
             for step in steps:
                 try:

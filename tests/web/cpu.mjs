@@ -6,7 +6,8 @@
 //   node tests/web/cpu.mjs [--json] [--seconds 20]
 //
 // prints, for example:
-//   browser CPU while plotting: whole frames 31.2 %, changed areas 6.1 % of a core (20 s each)
+//   browser CPU while plotting, 1024x768: whole frames 19.7 %, changed areas 9.0 % of a core ...
+// for a window where the screen shows at scale 1, then for one at scale 2.
 // Chromium is headful when DISPLAY is set (make bench runs it under its own Xvfb), else headless.
 import fs from "node:fs";
 
@@ -58,8 +59,8 @@ function browser_cpu_ns() {
   return { total, by_type };
 }
 
-async function plot_cpu(browser, url, whole_frames) {
-  const context = await browser.newContext({ viewport: { width: 1024, height: 768 } });
+async function plot_cpu(browser, url, whole_frames, viewport) {
+  const context = await browser.newContext({ viewport });
   const page = await context.newPage();
   await page.addInitScript((whole) => (window.curvanaWholeFrames = whole), whole_frames);
   await page.goto(url);
@@ -97,28 +98,35 @@ const browser = await chromium.launch({
   args: ["--disable-background-networking", "--disable-component-update", "--disable-sync",
          "--no-first-run"],
 });
+// A window where the screen shows at scale 1 and one where it shows at scale 2.
+const VIEWPORTS = [{ width: 1024, height: 768 }, { width: 1400, height: 1100 }];
 try {
-  const whole = await plot_cpu(browser, server.url, true);
-  const areas = await plot_cpu(browser, server.url, false);
-  const result = {
-    seconds,
-    headless: !process.env.DISPLAY,
-    whole_frames_cpu: Number(whole.cpu.toFixed(4)),
-    changed_areas_cpu: Number(areas.cpu.toFixed(4)),
-    whole_frames_per_s: Number(whole.frames_per_s.toFixed(1)),
-    changed_areas_frames_per_s: Number(areas.frames_per_s.toFixed(1)),
-    whole_frames_by_process: whole.parts,
-    changed_areas_by_process: areas.parts,
-  };
+  const results = [];
+  for (const viewport of VIEWPORTS) {
+    const whole = await plot_cpu(browser, server.url, true, viewport);
+    const areas = await plot_cpu(browser, server.url, false, viewport);
+    results.push({
+      viewport: `${viewport.width}x${viewport.height}`,
+      seconds,
+      headless: !process.env.DISPLAY,
+      whole_frames_cpu: Number(whole.cpu.toFixed(4)),
+      changed_areas_cpu: Number(areas.cpu.toFixed(4)),
+      whole_frames_per_s: Number(whole.frames_per_s.toFixed(1)),
+      changed_areas_frames_per_s: Number(areas.frames_per_s.toFixed(1)),
+      whole_frames_by_process: whole.parts,
+      changed_areas_by_process: areas.parts,
+      sleeps_per_s: Number(areas.sleeps_per_s.toFixed(1)),
+      steps_per_s: Number(areas.steps_per_s.toFixed(1)),
+    });
+  }
   if (process.argv.includes("--json")) {
-    console.log(JSON.stringify(result));
+    console.log(JSON.stringify(results));
   } else {
-    console.log(`browser CPU while plotting: whole frames ${(whole.cpu * 100).toFixed(1)} %, ` +
-      `changed areas ${(areas.cpu * 100).toFixed(1)} % of a core (${seconds} s each, ` +
-      `${result.headless ? "headless" : "headful"}; ${result.whole_frames_per_s} and ` +
-      `${result.changed_areas_frames_per_s} frames/s)`);
-    console.log("  by process:", JSON.stringify(whole.parts), JSON.stringify(areas.parts));
-    console.log("  sleeps/s, steps/s:", whole.sleeps_per_s, whole.steps_per_s, areas.sleeps_per_s, areas.steps_per_s);
+    for (const r of results)
+      console.log(`browser CPU while plotting, ${r.viewport}: whole frames ` +
+        `${(r.whole_frames_cpu * 100).toFixed(1)} %, changed areas ${(r.changed_areas_cpu * 100).toFixed(1)} % ` +
+        `of a core (${seconds} s each, ${r.headless ? "headless" : "headful"}; ` +
+        `${r.whole_frames_per_s} and ${r.changed_areas_frames_per_s} frames/s)`);
   }
 } finally {
   await browser.close();

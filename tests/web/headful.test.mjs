@@ -3,34 +3,13 @@
 // screen as the X server delivers it, and the pace of a plot in a minimised window and in one the
 // browser froze as well, side by side with one left in view.
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
-import fs from "node:fs";
-import os from "node:os";
-import path from "node:path";
+import { execFileSync } from "node:child_process";
 import { after, before, describe, test } from "node:test";
 
 import { chromium } from "playwright-core";
 
 import * as h from "./harness.mjs";
-
-// A private X server with openbox; resolves to its DISPLAY.
-async function start_x(procs) {
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
-    { stdio: ["ignore", "ignore", "ignore", "pipe"] });
-  procs.push(xvfb);
-  const display = await new Promise((resolve, reject) => {
-    let text = "";
-    xvfb.stdio[3].on("data", (d) => {
-      text += d;
-      if (text.includes("\n")) resolve(":" + text.trim());
-    });
-    xvfb.on("exit", () => reject(new Error("Xvfb did not start")));
-  });
-  const wm = spawn("openbox", [], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" });
-  procs.push(wm);
-  await new Promise((resolve) => setTimeout(resolve, 300));
-  return display;
-}
+import { CANVAS_INDICES, RawChrome, STEPS_AND_TIME, start_x } from "./window.mjs";
 
 // Three trigonometric curves, about 48 s of plotting: Novo and an equation, three times, then
 // Gráficos. The plot begins with the Enter that follows.
@@ -38,98 +17,6 @@ const EQUATIONS = ["5s", "3c", "2+3s"];
 const TO_PLOT = [...EQUATIONS.flatMap((eq) => ["Enter", ...eq, "Enter"]), ...Array(6).fill("ArrowRight")];
 const PLOT_CODES = [...EQUATIONS.flatMap((eq) => [13, ...[...eq].map((c) => c.charCodeAt(0)), 13]),
   ...Array(6).fill([0, 77]).flat(), 13];
-
-
-const STEPS_AND_TIME = "[window.curvanaPage.delayCalls(), performance.now()]";
-// The canvas as palette indices, one hex digit a pixel ("?" for a colour off the palette).
-const CANVAS_INDICES = `(() => {
-  const palette = ${JSON.stringify(h.PALETTE)};
-  const index = new Map(palette.map((rgb, i) => [rgb, i]));
-  const data = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 480).data;
-  let out = "";
-  for (let i = 0; i < data.length; i += 4) {
-    const k = index.get((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-    out += k === undefined ? "?" : k.toString(16);
-  }
-  return out;
-})()`;
-
-// Key events as a keyboard gives them, for the keys of TO_PLOT.
-const KEY_EVENTS = {
-  Enter: { key: "Enter", code: "Enter", windowsVirtualKeyCode: 13, text: "\r" },
-  ArrowRight: { key: "ArrowRight", code: "ArrowRight", windowsVirtualKeyCode: 39 },
-};
-
-// Chromium driven over its DevTools pipe (JSON messages ended by a zero byte on fds 3 and 4),
-// with nothing of Playwright's page emulation.
-class RawChrome {
-  static async start(display) {
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), "curvana-chrome-"));
-    const proc = spawn(h.chromium_path(), ["--remote-debugging-pipe", "--no-first-run",
-      "--no-default-browser-check", "--disable-background-networking", "--disable-component-update",
-      "--disable-sync", "--no-sandbox", "--window-size=900,700", `--user-data-dir=${profile}`, "about:blank"],
-      { env: { ...process.env, DISPLAY: display }, stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
-    const chrome = new RawChrome(proc, profile);
-    await chrome.send("Target.setDiscoverTargets", { discover: true });
-    return chrome;
-  }
-  constructor(proc, profile) {
-    this.proc = proc;
-    this.profile = profile;
-    this.next = 1;
-    this.waiting = new Map();
-    let buffer = "";
-    proc.stdio[4].on("data", (chunk) => {
-      buffer += chunk;
-      let end;
-      while ((end = buffer.indexOf("\0")) >= 0) {
-        const message = JSON.parse(buffer.slice(0, end));
-        buffer = buffer.slice(end + 1);
-        const waiter = this.waiting.get(message.id);
-        if (!waiter) continue;
-        this.waiting.delete(message.id);
-        if (message.error) waiter.reject(new Error(JSON.stringify(message.error)));
-        else waiter.resolve(message.result);
-      }
-    });
-  }
-  send(method, params = {}, sessionId = undefined) {
-    const id = this.next++;
-    this.proc.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + "\0");
-    return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
-  }
-  // A new page at `url`: in a window of its own, or as the front tab of the window of `beside`.
-  async open(url, beside = undefined) {
-    const { targetId } = await this.send("Target.createTarget", { url, newWindow: !beside,
-      ...(beside ? { windowId: beside } : {}) });
-    const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true });
-    const { windowId } = await this.send("Browser.getWindowForTarget", { targetId });
-    return { targetId, session: sessionId, windowOf: windowId };
-  }
-  async evaluate(p, expression) {
-    const r = await this.send("Runtime.evaluate", { expression, returnByValue: true }, p.session);
-    if (r.exceptionDetails) throw new Error(JSON.stringify(r.exceptionDetails));
-    return r.result.value;
-  }
-  async wait(p, expression, timeout = 30000) {
-    const until = Date.now() + timeout;
-    while (!(await this.evaluate(p, expression).catch(() => false))) {
-      if (Date.now() > until) throw new Error(`timed out waiting for ${expression}`);
-      await new Promise((resolve) => setTimeout(resolve, 50));
-    }
-  }
-  async press(p, key) {
-    const event = KEY_EVENTS[key] || { key, code: "", text: key };
-    await this.send("Input.dispatchKeyEvent", { type: "keyDown", ...event }, p.session);
-    await this.send("Input.dispatchKeyEvent", { type: "keyUp", key: event.key, code: event.code,
-      windowsVirtualKeyCode: event.windowsVirtualKeyCode }, p.session);
-  }
-  async close() {
-    await this.send("Browser.close").catch(() => {});
-    await new Promise((resolve) => (this.proc.exitCode !== null ? resolve() : this.proc.on("exit", resolve)));
-    fs.rmSync(this.profile, { recursive: true, force: true });
-  }
-}
 
 describe("the page in a real window", () => {
   const procs = [];
