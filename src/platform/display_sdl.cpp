@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/keyqueue.h"
+#include "platform/pointer.h"
 
 #ifdef CURVANA_PROBE
 #include "probe.h"  // bench/: timestamps of the benchmark build
@@ -141,6 +142,7 @@ class SdlDisplay final : public Display {
  private:
   bool create_window(std::string& why);
   void handle(const SDL_Event& e);
+  void handle_pointer(const SDL_Event& e);
   bool present();
   int changed_areas(SDL_Rect* areas);
   void toggle_fullscreen();
@@ -149,6 +151,8 @@ class SdlDisplay final : public Display {
   SDL_Window* window_ = nullptr;
   bool open_ = false;
   KeyQueue keys_;
+  pointer::Gesture gesture_;
+  bool reading_ = false;  // read_key waits for an event, with no key queued
   uint64_t deadline_ns_ = 0;
   uint64_t next_frame_ns_ = 0;  // when the window is next looked after while busy
   bool needs_full_present_ = true;
@@ -256,6 +260,12 @@ void SdlDisplay::handle(const SDL_Event& e) {
       if (k.count > 0) probe::key_arrived();
       break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+      handle_pointer(e);
+      break;
     case SDL_TEXTINPUT:
       cp850_from_utf8(e.text.text, [this](uint8_t byte) {
         keys_.push(byte);
@@ -265,6 +275,39 @@ void SdlDisplay::handle(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+// Mouse buttons through the click policy into the type-ahead buffer. SDL reports the first finger
+// on a touch screen as the left button too; the others only as fingers, which spoil the click.
+void SdlDisplay::handle_pointer(const SDL_Event& e) {
+  if (e.type == SDL_FINGERDOWN) {
+    if (SDL_GetNumTouchFingers(e.tfinger.touchId) > 1) gesture_.spoil();
+    return;
+  }
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  const sdl::Placement where = sdl::place(w, h);
+  auto at = [&where](int x, int y) {
+    return pointer::screen_point(x, y, where.x, where.y, where.w, where.h);
+  };
+  if (e.type == SDL_MOUSEMOTION) {
+    for (int b = SDL_BUTTON_LEFT; b <= SDL_BUTTON_X2; ++b)
+      if (e.motion.state & SDL_BUTTON(b)) gesture_.move(b, at(e.motion.x, e.motion.y));
+    return;
+  }
+  const pointer::Point p = at(e.button.x, e.button.y);
+  if (e.type == SDL_MOUSEBUTTONDOWN) {
+    gesture_.down(e.button.button, p, e.button.button == SDL_BUTTON_LEFT);
+    return;
+  }
+  pointer::Point pressed;
+  if (!gesture_.up(e.button.button, p, &pressed)) return;
+  pointer::Strokes s = pointer::click_strokes(framebuffer(), pressed, p, reading_ && keys_.empty());
+  for (int i = 0; i < s.count; ++i) {
+    if (s.stroke[i].count == 1) keys_.push(s.stroke[i].code[0]);
+    if (s.stroke[i].count == 2) keys_.push_extended(s.stroke[i].code[1]);
+  }
+  if (s.count > 0) probe::key_arrived();
 }
 
 // The screen areas, in whole tiles, where the framebuffer differs from the frame shown; each
@@ -366,7 +409,9 @@ int16_t SdlDisplay::read_key() {
     if (!keys_.empty()) return keys_.pop();
     probe::frame_shown(present());
     SDL_Event e;
+    reading_ = true;
     if (SDL_WaitEvent(&e)) handle(e);
+    reading_ = false;
   }
 }
 
