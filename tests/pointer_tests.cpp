@@ -30,31 +30,6 @@ Point on_button(int i) {
   return Point{kMenuLabelX[i] + 4, 40};
 }
 
-TEST(pointer, screen_point_maps_window_pixels_to_the_screen_pixels_they_show) {
-  struct Case {
-    int x, y, left, top, width, height;
-    Point want;
-  } cases[] = {
-      {0, 0, 0, 0, 640, 480, {0, 0}},           // scale 1
-      {639, 479, 0, 0, 640, 480, {639, 479}},   //
-      {160, 120, 160, 120, 1280, 960, {0, 0}},  // scale 2, centred in 1600x1200
-      {161, 121, 160, 120, 1280, 960, {0, 0}},  // the same 2x2 block
-      {162, 123, 160, 120, 1280, 960, {1, 1}},
-      {1439, 1079, 160, 120, 1280, 960, {639, 479}},
-      {1440, 1080, 160, 120, 1280, 960, {640, 480}},  // just past the picture
-      {159, 119, 160, 120, 1280, 960, {-1, -1}},      // in the margin: outside, not column 0
-      {0, 0, 160, 120, 1280, 960, {-80, -60}},
-      {374, 280, 0, 0, 375, 281, {638, 478}},  // a fraction: a phone's 375 CSS pixels
-      {1, 1, 0, 0, 375, 281, {1, 1}},
-      {10, 10, 0, 0, 0, 0, {-1, -1}},  // no picture at all
-  };
-  for (const Case& c : cases) {
-    Point p = platform::pointer::screen_point(c.x, c.y, c.left, c.top, c.width, c.height);
-    EXPECT_EQ(p.x, c.want.x) << c.x << "," << c.y << " in " << c.width << "x" << c.height;
-    EXPECT_EQ(p.y, c.want.y) << c.x << "," << c.y << " in " << c.width << "x" << c.height;
-  }
-}
-
 TEST(pointer, menu_button_at_takes_each_box_with_its_edges_and_nothing_between) {
   struct Case {
     int x, y, want;

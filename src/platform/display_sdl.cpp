@@ -13,6 +13,7 @@
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/keyqueue.h"
+#include "platform/placement.h"
 #include "platform/pointer.h"
 
 #ifdef CURVANA_PROBE
@@ -153,6 +154,7 @@ class SdlDisplay final : public Display {
   KeyQueue keys_;
   pointer::Gesture gesture_;
   bool reading_ = false;  // read_key waits for an event, with no key queued
+  Placement shown_at_;    // where the last present put the picture
   uint64_t deadline_ns_ = 0;
   uint64_t next_frame_ns_ = 0;  // when the window is next looked after while busy
   bool needs_full_present_ = true;
@@ -284,25 +286,31 @@ void SdlDisplay::handle_pointer(const SDL_Event& e) {
     if (SDL_GetNumTouchFingers(e.tfinger.touchId) > 1) gesture_.spoil();
     return;
   }
-  int w = 0, h = 0;
-  SDL_GetWindowSize(window_, &w, &h);
-  const sdl::Placement where = sdl::place(w, h);
-  auto at = [&where](int x, int y) {
-    return pointer::screen_point(x, y, where.x, where.y, where.w, where.h);
-  };
+  // Window points as the last present placed the picture; the margins show no screen pixel.
+  auto at = [this](int x, int y) { return screen_at(shown_at_, x, y); };
   if (e.type == SDL_MOUSEMOTION) {
-    for (int b = SDL_BUTTON_LEFT; b <= SDL_BUTTON_X2; ++b)
-      if (e.motion.state & SDL_BUTTON(b)) gesture_.move(b, at(e.motion.x, e.motion.y));
+    for (int b = SDL_BUTTON_LEFT; b <= SDL_BUTTON_X2; ++b) {
+      if (!(e.motion.state & SDL_BUTTON(b))) continue;
+      if (auto p = at(e.motion.x, e.motion.y))
+        gesture_.move(b, *p);
+      else
+        gesture_.cancel(b);  // off the picture: no click
+    }
     return;
   }
-  const pointer::Point p = at(e.button.x, e.button.y);
+  const auto p = at(e.button.x, e.button.y);
+  if (!p) {
+    gesture_.cancel(e.button.button);
+    return;
+  }
   if (e.type == SDL_MOUSEBUTTONDOWN) {
-    gesture_.down(e.button.button, p, e.button.button == SDL_BUTTON_LEFT);
+    gesture_.down(e.button.button, *p, e.button.button == SDL_BUTTON_LEFT);
     return;
   }
   pointer::Point pressed;
-  if (!gesture_.up(e.button.button, p, &pressed)) return;
-  pointer::Strokes s = pointer::click_strokes(framebuffer(), pressed, p, reading_ && keys_.empty());
+  if (!gesture_.up(e.button.button, *p, &pressed)) return;
+  pointer::Strokes s =
+      pointer::click_strokes(framebuffer(), pressed, *p, reading_ && keys_.empty());
   for (int i = 0; i < s.count; ++i) {
     if (s.stroke[i].count == 1) keys_.push(s.stroke[i].code[0]);
     if (s.stroke[i].count == 2) keys_.push_extended(s.stroke[i].code[1]);
@@ -375,6 +383,7 @@ bool SdlDisplay::present() {
   if (!drawn && !needs_full_present_) return false;
   const sdl::Placement where = sdl::place(surface->w, surface->h);
   if (where.w == 0) return false;
+  shown_at_.x = where.x, shown_at_.y = where.y, shown_at_.w = where.w, shown_at_.h = where.h;
 
   SDL_Rect areas[kMaxRects];
   int count = 0;

@@ -92,21 +92,7 @@ bool hint_shown(const uint8_t* fb) {
   return true;
 }
 
-// Floor division, for points left of or above the picture.
-int floor_div(long long a, long long b) {
-  long long q = a / b;
-  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-  return static_cast<int>(q);
-}
-
 }  // namespace
-
-Point screen_point(int x, int y, int left, int top, int width, int height) {
-  if (width <= 0 || height <= 0) return Point{-1, -1};
-  // Window pixel column c shows screen column floor(c * 640 / width), as the picture is drawn.
-  return Point{floor_div(static_cast<long long>(x - left) * kWidth, width),
-               floor_div(static_cast<long long>(y - top) * kHeight, height)};
-}
 
 int menu_button_at(Point p) {
   for (int i = 1; i <= 8; ++i)

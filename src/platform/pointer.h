@@ -3,18 +3,12 @@
 #pragma once
 #include <cstdint>
 
-#include "platform/keymap.h"  // Required for: KeyCodes
+#include "platform/keymap.h"     // Required for: KeyCodes
+#include "platform/placement.h"  // Required for: Point, the screen pixel a device pixel shows
 
 namespace platform::pointer {
 
-// A point of the 640x480 screen, in its own pixels.
-struct Point {
-  int x = 0, y = 0;
-};
-
-// The screen point shown at window (or page) point (x, y) when the screen fills the rectangle
-// (left, top, width, height) there; points outside the rectangle lie outside 0..639 x 0..479.
-Point screen_point(int x, int y, int left, int top, int width, int height);
+using platform::Point;
 
 // The menu entry (1 "Novo" to 8 "Sair") whose button box holds the point, 0 for none.
 int menu_button_at(Point p);
