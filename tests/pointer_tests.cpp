@@ -210,6 +210,7 @@ TEST(pointer, only_a_lone_primary_press_released_near_where_it_began_clicks) {
     int id = 0, x = 0, y = 0;
   };
   const int s = Gesture::kSlop;
+  constexpr int off = -9999;  // x of a point off the picture, which has no screen pixel
   struct Case {
     const char* what;
     std::vector<Event> events;
@@ -252,6 +253,14 @@ TEST(pointer, only_a_lone_primary_press_released_near_where_it_began_clicks) {
        {{Down, 1, 100, 40}, {Cancel, 1}, {Down, 2, 9, 9}, {Up, 2, 9, 9}},
        {true}},
       {"a release whose press was not seen", {{Up, 4, 100, 40}}, {false}},
+      {"a press off the picture, released on it", {{Down, 1, off, 0}, {Up, 1, 100, 40}}, {false}},
+      {"a press that strays off the picture and back",
+       {{Down, 1, 100, 40}, {Move, 1, off, 0}, {Up, 1, 100, 40}},
+       {false}},
+      {"a release off the picture", {{Down, 1, 100, 40}, {Up, 1, off, 0}}, {false}},
+      {"a second finger off the picture",
+       {{Down, 1, 100, 40}, {Down, 2, off, 0}, {Up, 2, off, 0}, {Up, 1, 100, 40}},
+       {false, false}},
       {"a press whose release was missed, then a tap",
        {{Down, 1, 100, 40}, {Down, 1, 50, 40}, {Up, 1, 50, 40}},
        {true}},
@@ -260,20 +269,23 @@ TEST(pointer, only_a_lone_primary_press_released_near_where_it_began_clicks) {
     Gesture g;
     std::vector<bool> clicks;
     Point pressed{-100, -100}, last_down{-1, -1};
+    auto at = [](const Event& e) {
+      return e.x == off ? std::nullopt : std::optional<Point>(Point{e.x, e.y});
+    };
     for (const Event& e : c.events) {
       switch (e.kind) {
         case Down:
-          g.down(e.id, Point{e.x, e.y}, true);
+          g.down(e.id, at(e), true);
           last_down = Point{e.x, e.y};
           break;
         case DownSecondary:
-          g.down(e.id, Point{e.x, e.y}, false);
+          g.down(e.id, at(e), false);
           break;
         case Move:
-          g.move(e.id, Point{e.x, e.y});
+          g.move(e.id, at(e));
           break;
         case Up: {
-          bool click = g.up(e.id, Point{e.x, e.y}, &pressed);
+          bool click = g.up(e.id, at(e), &pressed);
           clicks.push_back(click);
           // A click acts where its press began.
           if (click) {

@@ -289,33 +289,19 @@ void SdlDisplay::handle_pointer(const SDL_Event& e) {
   // Window points as the last present placed the picture; the margins show no screen pixel.
   auto at = [this](int x, int y) { return screen_at(shown_at_, x, y); };
   if (e.type == SDL_MOUSEMOTION) {
-    for (int b = SDL_BUTTON_LEFT; b <= SDL_BUTTON_X2; ++b) {
-      if (!(e.motion.state & SDL_BUTTON(b))) continue;
-      if (auto p = at(e.motion.x, e.motion.y))
-        gesture_.move(b, *p);
-      else
-        gesture_.cancel(b);  // off the picture: no click
-    }
+    for (int b = SDL_BUTTON_LEFT; b <= SDL_BUTTON_X2; ++b)
+      if (e.motion.state & SDL_BUTTON(b)) gesture_.move(b, at(e.motion.x, e.motion.y));
     return;
   }
   const auto p = at(e.button.x, e.button.y);
-  if (!p) {
-    gesture_.cancel(e.button.button);
-    return;
-  }
   if (e.type == SDL_MOUSEBUTTONDOWN) {
-    gesture_.down(e.button.button, *p, e.button.button == SDL_BUTTON_LEFT);
+    gesture_.down(e.button.button, p, e.button.button == SDL_BUTTON_LEFT);
     return;
   }
-  pointer::Point pressed;
-  if (!gesture_.up(e.button.button, *p, &pressed)) return;
-  pointer::Strokes s =
-      pointer::click_strokes(framebuffer(), pressed, *p, reading_ && keys_.empty());
-  for (int i = 0; i < s.count; ++i) {
-    if (s.stroke[i].count == 1) keys_.push(s.stroke[i].code[0]);
-    if (s.stroke[i].count == 2) keys_.push_extended(s.stroke[i].code[1]);
-  }
-  if (s.count > 0) probe::key_arrived();
+  Point pressed;
+  if (!gesture_.up(e.button.button, p, &pressed)) return;
+  auto strokes = pointer::click_strokes(framebuffer(), pressed, *p, reading_ && keys_.empty());
+  if (pointer::queue(strokes, keys_) > 0) probe::key_arrived();
 }
 
 // The screen areas, in whole tiles, where the framebuffer differs from the frame shown; each

@@ -156,13 +156,23 @@ bool Gesture::forget(int id) {
   return false;
 }
 
-void Gesture::down(int id, Point p, bool primary) {
+int queue(const Strokes& strokes, KeyQueue& keys) {
+  int n = 0;
+  for (int i = 0; i < strokes.count; ++i) {
+    const KeyCodes& k = strokes.stroke[i];
+    n += (k.count == 1 && keys.push(k.code[0])) || (k.count == 2 && keys.push_extended(k.code[1]));
+  }
+  return n;
+}
+
+void Gesture::down(int id, std::optional<Point> p, bool primary) {
+  if (!p) return cancel(id);
   // A pointer that is down already missed its release (it went up outside the window, say):
   // every earlier press is forgotten and this one starts afresh.
   if (forget(id)) count_ = 0;
   if (count_ == 0) {
     first_ = id;
-    start_ = p;
+    start_ = *p;
     spoiled_ = !primary;
   } else {
     spoiled_ = true;  // a second finger or button: a pinch, or a chord of buttons
@@ -170,13 +180,13 @@ void Gesture::down(int id, Point p, bool primary) {
   if (count_ < kMaxPointers) ids_[count_++] = id;
 }
 
-void Gesture::move(int id, Point p) {
-  if (id == first_ && (std::abs(p.x - start_.x) > kSlop || std::abs(p.y - start_.y) > kSlop))
-    spoiled_ = true;
+void Gesture::move(int id, std::optional<Point> p) {
+  if (id != first_) return;
+  if (!p || std::abs(p->x - start_.x) > kSlop || std::abs(p->y - start_.y) > kSlop) spoiled_ = true;
 }
 
-bool Gesture::up(int id, Point p, Point* pressed) {
-  if (!forget(id)) return false;  // its press was not seen (it began outside the picture)
+bool Gesture::up(int id, std::optional<Point> p, Point* pressed) {
+  if (!forget(id)) return false;  // its press was not seen
   move(id, p);
   const bool click = id == first_ && count_ == 0 && !spoiled_;
   if (count_ > 0) spoiled_ = true;  // the others' releases click nothing

@@ -2,8 +2,10 @@
 // shows (the menu and its highlight, the finished plot screen), and which codes a click gives.
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "platform/keymap.h"     // Required for: KeyCodes
+#include "platform/keyqueue.h"   // Required for: KeyQueue
 #include "platform/placement.h"  // Required for: Point, the screen pixel a device pixel shows
 
 namespace platform::pointer {
@@ -39,9 +41,13 @@ struct Strokes {
 //  - On the finished plot screen, anywhere: Escape.
 Strokes click_strokes(const uint8_t* framebuffer, Point down, Point up, bool waits);
 
+// Puts the strokes into the type-ahead buffer; returns how many it took.
+int queue(const Strokes& strokes, KeyQueue& keys);
+
 // Tells a click (or tap) from the gestures that must type nothing: a drag, a pinch or a second
 // finger, a right or middle click. One gesture runs from the first pointer down to the last one
-// up; points are screen points (see screen_point), ids tell the pointers apart.
+// up. Points are screen pixels, none when the pointer is off the picture (see screen_at): a
+// press that goes there clicks nothing. Ids tell the pointers apart.
 class Gesture {
  public:
   // How far, in screen pixels, the pointer may wander between press and release and still click:
@@ -50,10 +56,11 @@ class Gesture {
   static constexpr int kSlop = 12;
 
   // A pointer goes down; `primary` is the left mouse button, a fingertip or a pen tip.
-  void down(int id, Point p, bool primary);
-  void move(int id, Point p);
-  // A pointer goes up. True when that ends a click; *pressed is then where it went down.
-  bool up(int id, Point p, Point* pressed);
+  void down(int id, std::optional<Point> p, bool primary);
+  void move(int id, std::optional<Point> p);
+  // A pointer goes up. True when that ends a click; *pressed is then where it went down, and
+  // the release point is on the picture.
+  bool up(int id, std::optional<Point> p, Point* pressed);
   // The pointer is gone without a release: the system took the gesture over (a scroll or zoom of
   // the page). The gesture clicks nothing.
   void cancel(int id);
