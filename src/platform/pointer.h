@@ -46,7 +46,8 @@ int queue(const Strokes& strokes, KeyQueue& keys);
 
 // Tells a click (or tap) from the gestures that must type nothing: a drag, a pinch or a second
 // finger, a right or middle click. One gesture runs from the first pointer down to the last one
-// up. Points are screen pixels, none when the pointer is off the picture (see screen_at): a
+// up. A press held long still clicks: a slow tap is a tap, and the gesture needs no clock.
+// Points are screen pixels, none when the pointer is off the picture (see screen_at): a
 // press that goes there clicks nothing. Ids tell the pointers apart.
 class Gesture {
  public:
