@@ -146,8 +146,9 @@ TEST_F(Drawing, records_each_byte_drawn_as_a_cell_and_forgets_it_where_it_is_dra
       {"a pixel of another colour on a blank pixel", [] { putpixel(100, 107, 12); }, "Raiz: -2.00"},
       {"a pixel in the text's colour on a blank pixel", [] { putpixel(100, 107, 1); },
        "aiz: -2.00"},
-      // Only the colon, the space and the full stop are blank on the line's row.
-      {"a line through the middle", [] { setcolor(15), line(90, 103, 200, 103); }, ": ."},
+      // Only the colon and the full stop are blank on the line's row; a space with a line
+      // through it is no space.
+      {"a line through the middle", [] { setcolor(15), line(90, 103, 200, 103); }, ":."},
       {"a line under the text", [] { setcolor(1), line(90, 108, 200, 108); }, "Raiz: -2.00"},
       {"the same text again in red", [] { setcolor(4), outtextxy(100, 100, "Raiz"); }, ": -2.00"},
       {"a shadow one pixel off", [] { setcolor(15), outtextxy(101, 101, "Ra"); }, "iz: -2.00"},

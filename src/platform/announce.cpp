@@ -28,6 +28,7 @@ Box panel_box(int k) {  // k from 0
 }
 constexpr int kCaptionRow = 8;     // below the panel's top
 constexpr int kFieldRow = 60;      // the editor's field, below the panel's top
+constexpr uint8_t kBlue = 1;       // the menu labels
 constexpr uint8_t kRed = 4;        // the current menu label and the current panel's caption
 constexpr uint8_t kEditorInk = 0;  // the editor's prompt and text are black
 
@@ -62,7 +63,7 @@ std::string join(const std::vector<std::string>& parts, const char* between) {
 std::vector<std::string> texts_in(const std::vector<TextRun>& runs, const Box& box) {
   std::vector<std::string> out;
   for (const TextRun& r : runs)
-    if (box.holds(r)) out.push_back(spoken(r.bytes));
+    if (box.holds(r) && !spoken(r.bytes).empty()) out.push_back(spoken(r.bytes));
   return out;
 }
 
@@ -148,7 +149,8 @@ ScreenView describe(const std::vector<TextCell>& cells, const std::vector<uint8_
   ScreenView v;
   const std::vector<TextRun> runs = text_runs(cells);
   for (const TextRun& r : runs)
-    if (kMenuRow.holds(r)) v.menu.push_back(MenuItem{spoken(r.bytes), r.colour == kRed});
+    if (kMenuRow.holds(r) && (r.colour == kBlue || r.colour == kRed) && !spoken(r.bytes).empty())
+      v.menu.push_back(MenuItem{spoken(r.bytes), r.colour == kRed});
 
   if (!v.menu.empty()) {
     v.kind = ScreenView::Kind::main;
@@ -159,7 +161,7 @@ ScreenView describe(const std::vector<TextCell>& cells, const std::vector<uint8_
       const Box box = panel_box(k);
       PanelView p;
       for (const TextRun& r : runs) {
-        if (!box.holds(r)) continue;
+        if (!box.holds(r) || spoken(r.bytes).empty()) continue;
         if (r.y == box.top + kCaptionRow) {
           p.name = spoken(r.bytes);
           p.current = r.colour == kRed;
@@ -191,7 +193,7 @@ ScreenView describe(const std::vector<TextCell>& cells, const std::vector<uint8_
   v.kind = ScreenView::Kind::plot;
   std::vector<std::string> hint;
   for (const TextRun& r : runs)
-    if (!axis_label(r)) hint.push_back(spoken(r.bytes));
+    if (!axis_label(r) && !spoken(r.bytes).empty()) hint.push_back(spoken(r.bytes));
   v.hint = join(hint, " ");
   if (v.hint.empty() && !curves.empty()) {
     // Each curve begun is the next equation drawn in its colour; an equation that draws nothing

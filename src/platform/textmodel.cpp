@@ -16,6 +16,12 @@ bool glyph_bit(uint8_t byte, int col, int row) {
   return (font8x8[byte][row] & (0x80 >> col)) != 0;
 }
 
+bool blank_glyph(uint8_t byte) {
+  for (int row = 0; row < 8; ++row)
+    if (font8x8[byte][row]) return false;
+  return true;
+}
+
 bool overlaps(const TextCell& c, int left, int top, int right, int bottom) {
   return c.x <= right && c.x + 7 >= left && c.y <= bottom && c.y + 7 >= top;
 }
@@ -69,19 +75,26 @@ bool TextModel::readable(const TextCell& c) const {
   return true;
 }
 
-void TextModel::recheck(int left, int top, int right, int bottom) {
+void TextModel::recheck(int left, int top, int right, int bottom, bool by_text) {
   struct Area {
     int left, top, right, bottom;
   };
   std::vector<Area> todo{{left, top, right, bottom}};
+  bool first = true;
   while (!todo.empty()) {
     const Area a = todo.back();
     todo.pop_back();
+    const bool todo_from_removal = !first;
+    first = false;
     std::vector<uint8_t> dead(cells_.size(), 0);
     bool any = false;
     for (size_t i = 0; i < cells_.size(); ++i) {
       const TextCell& c = cells_[i];
-      if (!overlaps(c, a.left, a.top, a.right, a.bottom) || readable(c)) continue;
+      if (!overlaps(c, a.left, a.top, a.right, a.bottom)) continue;
+      // A blank cell (a space) has no pixels to spoil; it stays between the words of its text
+      // and goes once anything but text is drawn over it.
+      const bool painted_over = blank_glyph(c.byte) && !by_text && !todo_from_removal;
+      if (!painted_over && readable(c)) continue;
       dead[i] = 1;
       any = true;
       // What is left of its glyph may now stand in a neighbour's box.
@@ -112,13 +125,13 @@ void TextModel::filled(int left, int top, int right, int bottom) {
   for (int by = std::max(0, top >> 3); by <= std::min(kHeight / 8 - 1, bottom >> 3); ++by)
     for (int bx = std::max(0, left >> 3); bx <= std::min(kWidth / 8 - 1, right >> 3); ++bx)
       if (occupied_[by][bx]) {
-        recheck(left, top, right, bottom);
+        recheck(left, top, right, bottom, false);
         return;
       }
 }
 
 void TextModel::pixel_over_text(int x, int y) {
-  recheck(x, y, x, y);
+  recheck(x, y, x, y, false);
 }
 
 void TextModel::text(int x, int y, uint8_t colour, const unsigned char* bytes) {
@@ -139,7 +152,7 @@ void TextModel::text(int x, int y, uint8_t colour, const unsigned char* bytes) {
   ++revision_;
   // Everything the text touched, itself included, is read again from the screen: the new
   // glyphs may have spoilt older ones, and lines or leftovers may stand in the new cells.
-  recheck(x - 7, y - 7, end + 7, y + 14);
+  recheck(x - 7, y - 7, end + 7, y + 14, true);
 }
 
 void TextModel::plotted(int16_t x, int16_t y, uint8_t colour) {

@@ -57,8 +57,9 @@ class TextModel {
   // cell's colour, and no other pixel of its box in that colour unless it belongs to the glyph
   // of another cell in the model.
   bool readable(const TextCell& c) const;
-  // Drops the cells of the area that the screen no longer shows, and then those next to them.
-  void recheck(int left, int top, int right, int bottom);
+  // Drops the cells of the area that the screen no longer shows, and then those next to them;
+  // `by_text` when text was drawn there.
+  void recheck(int left, int top, int right, int bottom, bool by_text);
   void pixel_over_text(int x, int y);
   void mark(const TextCell& c);
   void unmark_area(int left, int top, int right, int bottom);
