@@ -56,11 +56,14 @@ TEST(utterances, speak_the_polite_ones_together_and_each_question_on_its_own) {
     std::vector<platform::Utterance> said;
   } cases[] = {
       {{}, {}},
-      {{{"Novo", false}}, {{"Novo.", false}}},
-      {{{"Novo", false}, {"Equação 1: vazia", false}, {"Selecione.", false}},
+      {{{"Novo", false, "menu"}}, {{"Novo.", false}}},
+      {{{"Novo", false, "menu"},
+        {"Equação 1: vazia", false, "panel"},
+        {"Selecione.", false, "status"}},
        {{"Novo. Equação 1: vazia. Selecione.", false}}},
-      {{{"Equação 1: Digite a equação:", false}}, {{"Equação 1: Digite a equação:", false}}},
-      {{{"Apagar", false}, {"Deseja apagar a equação atual? <S>im <N>ão", true}},
+      {{{"Equação 1: Digite a equação:", false, "panel"}},
+       {{"Equação 1: Digite a equação:", false}}},
+      {{{"Apagar", false, "menu"}, {"Deseja apagar a equação atual? <S>im <N>ão", true, "status"}},
        {{"Apagar.", false}, {"Deseja apagar a equação atual? <S>im <N>ão", true}}},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::utterances(c.batch), c.said);
@@ -102,12 +105,13 @@ TEST(changes, say_only_what_changed_and_ask_questions_assertively) {
 
   ScreenView moved = main;
   moved.menu = {{"Novo", false}, {"Editar", true}};
-  EXPECT_EQ(platform::changes(main, moved), (std::vector<Announcement>{{"Editar", false}}));
+  EXPECT_EQ(platform::changes(main, moved), (std::vector<Announcement>{{"Editar", false, "menu"}}));
 
   ScreenView asked = main;
   asked.status = "Deseja limpar todas as equações? <S>im <N>ão";
   asked.question = true;
-  EXPECT_EQ(platform::changes(main, asked), (std::vector<Announcement>{{asked.status, true}}));
+  EXPECT_EQ(platform::changes(main, asked),
+            (std::vector<Announcement>{{asked.status, true, "status"}}));
 
   ScreenView editing = main;
   editing.panels[0].lines = {"Digite a equação:"};
@@ -115,8 +119,9 @@ TEST(changes, say_only_what_changed_and_ask_questions_assertively) {
   ScreenView typed = editing;
   typed.panels[0].editor = "x ao quadrado";
   EXPECT_EQ(platform::changes(editing, typed),
-            (std::vector<Announcement>{{"x ao quadrado", false}}));
-  EXPECT_EQ(platform::changes(typed, editing), (std::vector<Announcement>{{"vazio", false}}));
+            (std::vector<Announcement>{{"x ao quadrado", false, "editor"}}));
+  EXPECT_EQ(platform::changes(typed, editing),
+            (std::vector<Announcement>{{"vazio", false, "editor"}}));
 
   // A panel's content changing under the other captions says nothing; the current one is told.
   ScreenView other = main;
@@ -125,9 +130,12 @@ TEST(changes, say_only_what_changed_and_ask_questions_assertively) {
   ScreenView selected = other;
   selected.panels[0].current = false;
   selected.panels[1].current = true;
-  EXPECT_EQ(platform::changes(other, selected),
-            (std::vector<Announcement>{{"Equação 2: 1º Grau: 2x+4=0. Raiz: -2.00", false}}));
+  EXPECT_EQ(
+      platform::changes(other, selected),
+      (std::vector<Announcement>{{"Equação 2: 1º Grau: 2x+4=0. Raiz: -2.00", false, "panel"}}));
 }
+
+using Said = std::pair<std::string, bool>;
 
 // Everything told while the program runs, batch by batch.
 class Recorder final : public platform::SpeechSink {
@@ -147,11 +155,11 @@ class Announcements : public CurvanaTest {
     platform::set_speech_sink(nullptr);
     CurvanaTest::TearDown();
   }
-  // All announcements from key `from` on, flattened.
-  std::vector<Announcement> said(size_t from = 0) const {
-    std::vector<Announcement> out;
-    for (size_t i = from; i < sink.batches.size(); ++i)
-      out.insert(out.end(), sink.batches[i].begin(), sink.batches[i].end());
+  // All announcements, flattened: their text and whether they interrupt.
+  std::vector<Said> said() const {
+    std::vector<Said> out;
+    for (const auto& batch : sink.batches)
+      for (const Announcement& a : batch) out.emplace_back(a.text, a.assertive);
     return out;
   }
   Recorder sink;
@@ -167,7 +175,7 @@ TEST_F(Announcements, a_session_is_told_step_by_step) {
   script = script + ENTER + text("x<-4=0") + ENTER;  // Novo, an equation, its analysis
   script = script + ENTER + text("2x") + BACKSPACE + text("x+4=0") + ENTER;  // Backspace
   run(script);
-  const std::vector<Announcement> expected = {
+  const std::vector<Said> expected = {
       {"Novo", false},
       {"Equação 1: vazia", false},
       {kIdle, false},
@@ -214,7 +222,7 @@ TEST_F(Announcements, the_question_the_plot_and_the_return_are_told) {
     }
   };
   run(script);
-  const std::vector<Announcement> expected = {
+  const std::vector<Said> expected = {
       {"Editar", false},
       {"Apagar", false},
       {"Deseja apagar a equação atual? <S>im <N>ão", true},
@@ -238,13 +246,13 @@ TEST_F(Announcements, unchanged_screens_and_the_pixels_of_a_curve_say_nothing) {
   // Keys that change nothing (lower-case letters on the menu) tell nothing; a plot of 16 000
   // steps tells its one equation once.
   run(ENTER + text("t") + ENTER + text("pmhk") + menu(1, 7));
-  std::vector<Announcement> got = said();
+  std::vector<Said> got = said();
   int progress = 0;
-  for (const Announcement& a : got) progress += a.text.starts_with("desenhando");
+  for (const Said& a : got) progress += a.first.starts_with("desenhando");
   EXPECT_EQ(progress, 1);
-  EXPECT_EQ(got.back().text, "Tecle <ESC> para retornar.");
+  EXPECT_EQ(got.back().first, "Tecle <ESC> para retornar.");
   size_t idle = 0;
-  for (const Announcement& a : got) idle += a.text == kIdle;
+  for (const Said& a : got) idle += a.first == kIdle;
   EXPECT_EQ(idle, 2u);  // at start and after the equation, not once per ignored key
 }
 

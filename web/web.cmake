@@ -13,7 +13,7 @@ target_link_options(curvana PRIVATE
   -sEXIT_RUNTIME=0
   -sEXPORTED_FUNCTIONS=_main,_curvana_key_names,_curvana_key,_curvana_keys_waiting,_curvana_delay_ms,_curvana_delay_calls,_curvana_screen
   --pre-js ${PROJECT_SOURCE_DIR}/web/glue.js
-  --pre-js ${PROJECT_SOURCE_DIR}/web/a11y.js
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/a11y.js"  # SHELL: keeps a second --pre-js from being merged away
   --shell-file ${PROJECT_SOURCE_DIR}/web/shell.html)
 set_property(TARGET curvana APPEND PROPERTY LINK_DEPENDS
   ${PROJECT_SOURCE_DIR}/web/glue.js ${PROJECT_SOURCE_DIR}/web/a11y.js

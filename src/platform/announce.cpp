@@ -234,15 +234,15 @@ std::vector<BoardEntry> board_of(const ScreenView& view) {
 
 std::vector<Announcement> changes(const ScreenView& before, const ScreenView& after) {
   std::vector<Announcement> said;
-  auto say = [&said](const std::string& text, bool assertive = false) {
-    if (!text.empty()) said.push_back(Announcement{text, assertive});
+  auto say = [&said](const char* about, const std::string& text, bool assertive = false) {
+    if (!text.empty()) said.push_back(Announcement{text, assertive, about});
   };
   using Kind = ScreenView::Kind;
   if (after.kind == Kind::main) {
     const bool fresh = before.kind != Kind::main;  // everything is new on a screen drawn anew
     const MenuItem* item = current_item(after);
     const MenuItem* was_item = fresh ? nullptr : current_item(before);
-    if (item && (!was_item || was_item->label != item->label)) say(item->label);
+    if (item && (!was_item || was_item->label != item->label)) say("menu", item->label);
 
     const PanelView* panel = current_panel(after);
     const PanelView* was = fresh ? nullptr : current_panel(before);
@@ -250,16 +250,17 @@ std::vector<Announcement> changes(const ScreenView& before, const ScreenView& af
       if (was && was->name == panel->name && was->editing && panel->editing &&
           was->lines == panel->lines) {
         // Typing in the editor: what has been typed so far.
-        if (was->editor != panel->editor) say(panel->editor.empty() ? "vazio" : panel->editor);
+        if (was->editor != panel->editor)
+          say("editor", panel->editor.empty() ? "vazio" : panel->editor);
       } else if (!was || !(*was == *panel)) {
-        say(panel_sentence(*panel));
+        say("panel", panel_sentence(*panel));
       }
     }
-    if (fresh || before.status != after.status) say(after.status, after.question);
+    if (fresh || before.status != after.status) say("status", after.status, after.question);
   } else if (after.kind == Kind::plot) {
     const bool fresh = before.kind != Kind::plot;
-    if (fresh || before.progress != after.progress) say(after.progress);
-    if (fresh || before.hint != after.hint) say(after.hint);
+    if (fresh || before.progress != after.progress) say("plot", after.progress);
+    if (fresh || before.hint != after.hint) say("plot", after.hint);
   }
   return said;
 }
@@ -320,7 +321,10 @@ std::string to_json(const ScreenView& v, const std::vector<Announcement>& said) 
   for (size_t i = 0; i < said.size(); ++i) {
     out += i ? ",{\"text\":" : "{\"text\":";
     json_string(out, said[i].text);
-    out += said[i].assertive ? ",\"assertive\":true}" : ",\"assertive\":false}";
+    out += said[i].assertive ? ",\"assertive\":true" : ",\"assertive\":false";
+    out += ",\"about\":";
+    json_string(out, said[i].about);
+    out += "}";
   }
   out += "]}";
   return out;

@@ -73,6 +73,9 @@ std::vector<BoardEntry> board_of(const ScreenView& view);
 struct Announcement {
   std::string text;
   bool assertive = false;  // interrupts: a question
+  // What it tells of: "menu", "panel", "editor", "status", "plot". The page puts it in that
+  // part's live region; speech says them all alike.
+  std::string about;
   bool operator==(const Announcement&) const = default;
 };
 // What to say when the screen goes from `before` to `after`; nothing for what did not change.

@@ -173,6 +173,6 @@ void TextModel::plotted(int16_t x, int16_t y, uint8_t colour) {
   have_step_ = true;
 }
 
-constinit TextModel screen_text;
+TextModel screen_text;
 
 }  // namespace platform

@@ -77,7 +77,7 @@ class TextModel {
 };
 
 // The model of the screen; graphics.cpp calls its hooks on every drawing operation.
-extern constinit TextModel screen_text;
+extern TextModel screen_text;
 inline TextModel& text_model() {
   return screen_text;
 }

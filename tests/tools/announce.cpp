@@ -17,7 +17,8 @@ class Printer final : public platform::SpeechSink {
   void say(const std::vector<platform::Announcement>& batch) override {
     // The JSON of a view with nothing in it but the batch; only its "said" part is printed.
     std::string json = platform::to_json(platform::ScreenView{}, batch);
-    std::printf("%s\n", json.substr(json.find("\"said\":") + 7).c_str());
+    size_t from = json.find("\"said\":") + 7;
+    std::printf("%s\n", json.substr(from, json.size() - 1 - from).c_str());
   }
 };
 
