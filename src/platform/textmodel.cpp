@@ -28,13 +28,6 @@ bool overlaps(const TextCell& c, int left, int top, int right, int bottom) {
 
 }  // namespace
 
-bool begins_curve(const PlotStep* previous, const PlotStep& step) {
-  if (!previous || previous->colour != step.colour) return true;
-  if (step.colour == 11 || step.colour == 2)  // circles and parabolas
-    return std::abs(step.x1 - previous->x1) > 1 || std::abs(step.x2 - previous->x2) > 1;
-  return step.x1 == step.x2;
-}
-
 void TextModel::mark(const TextCell& c) {
   for (int by = std::max(0, c.y >> 3); by <= std::min(kHeight / 8 - 1, (c.y + 7) >> 3); ++by)
     for (int bx = std::max(0, c.x >> 3); bx <= std::min(kWidth / 8 - 1, (c.x + 7) >> 3); ++bx)
@@ -86,7 +79,7 @@ void TextModel::recheck(int left, int top, int right, int bottom, bool by_text) 
     todo.pop_back();
     const bool todo_from_removal = !first;
     first = false;
-    std::vector<uint8_t> dead(cells_.size(), 0);
+    dead_.assign(cells_.size(), 0);
     bool any = false;
     for (size_t i = 0; i < cells_.size(); ++i) {
       const TextCell& c = cells_[i];
@@ -95,7 +88,7 @@ void TextModel::recheck(int left, int top, int right, int bottom, bool by_text) 
       // and goes once anything but text is drawn over it.
       const bool painted_over = blank_glyph(c.byte) && !by_text && !todo_from_removal;
       if (!painted_over && readable(c)) continue;
-      dead[i] = 1;
+      dead_[i] = 1;
       any = true;
       // What is left of its glyph may now stand in a neighbour's box.
       todo.push_back(Area{c.x, c.y, c.x + 7, c.y + 7});
@@ -103,11 +96,17 @@ void TextModel::recheck(int left, int top, int right, int bottom, bool by_text) 
     if (!any) continue;
     size_t out = 0;
     for (size_t i = 0; i < cells_.size(); ++i)
-      if (!dead[i]) cells_[out++] = cells_[i];
+      if (!dead_[i]) cells_[out++] = cells_[i];
     cells_.resize(out);
     unmark_area(a.left, a.top, a.right, a.bottom);
     ++revision_;
   }
+}
+
+void TextModel::set_active(bool on) {
+  active_ = true;
+  cleared();
+  active_ = on;
 }
 
 void TextModel::cleared() {
@@ -131,7 +130,17 @@ void TextModel::filled(int left, int top, int right, int bottom) {
 }
 
 void TextModel::pixel_over_text(int x, int y) {
-  recheck(x, y, x, y, false);
+  // Most pixels drawn over a cell's box leave it as readable as before (a curve crossing blank
+  // parts of a label in another colour); the whole check runs only when this pixel spoils one.
+  const uint8_t colour = pixel_at(x, y);
+  for (const TextCell& c : cells_) {
+    if (x < c.x || x >= c.x + 8 || y < c.y || y >= c.y + 8) continue;
+    const bool set = glyph_bit(c.byte, x - c.x, y - c.y), lit = colour == c.colour;
+    if (blank_glyph(c.byte) || set != lit) {
+      recheck(x, y, x, y, false);
+      return;
+    }
+  }
 }
 
 void TextModel::text(int x, int y, uint8_t colour, const unsigned char* bytes) {
@@ -155,22 +164,9 @@ void TextModel::text(int x, int y, uint8_t colour, const unsigned char* bytes) {
   recheck(x - 7, y - 7, end + 7, y + 14, true);
 }
 
-void TextModel::plotted(int16_t x, int16_t y, uint8_t colour) {
-  if (!active_) return;
-  if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) drawn(x, y);
-  if (!half_step_) {
-    half_ = PlotStep{x, y, x, y, colour};
-    half_step_ = true;
-    return;
-  }
-  half_step_ = false;
-  PlotStep step{half_.x1, half_.y1, x, y, colour};
-  if (begins_curve(have_step_ ? &previous_ : nullptr, step)) {
-    curves_.push_back(colour);
-    ++revision_;
-  }
-  previous_ = step;
-  have_step_ = true;
+void TextModel::curve_begun(uint8_t colour) {
+  curves_.push_back(colour);
+  ++revision_;
 }
 
 TextModel screen_text;

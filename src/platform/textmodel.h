@@ -27,7 +27,14 @@ struct PlotStep {
 // curve no column moves by more than one pixel from one step to the next. Lines and the sine,
 // cosine and tangent curves start on the vertical axis, the only step where both points share a
 // column; a circle's two points always share one, and a parabola starts at its vertex.
-bool begins_curve(const PlotStep* previous, const PlotStep& step);
+inline bool begins_curve(const PlotStep* previous, const PlotStep& step) {
+  if (!previous || previous->colour != step.colour) return true;
+  if (step.colour == 11 || step.colour == 2) {  // circles and parabolas
+    int d1 = step.x1 - previous->x1, d2 = step.x2 - previous->x2;
+    return d1 > 1 || d1 < -1 || d2 > 1 || d2 < -1;
+  }
+  return step.x1 == step.x2;
+}
 
 class TextModel {
  public:
@@ -42,14 +49,28 @@ class TextModel {
   void cleared();
   void filled(int left, int top, int right, int bottom);  // a bar, clipped, corners inclusive
   void text(int x, int y, uint8_t colour, const unsigned char* bytes);
-  void plotted(int16_t x, int16_t y, uint8_t colour);  // putpixel, as asked
+  // putpixel, as asked (before clipping): every two points are one step of a plotter.
+  void plotted(int16_t x, int16_t y, uint8_t colour) {
+    if (!active_) return;
+    if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) drawn(x, y);
+    if (!half_step_) {
+      half_ = PlotStep{x, y, x, y, colour};
+      half_step_ = true;
+      return;
+    }
+    half_step_ = false;
+    const PlotStep step{half_.x1, half_.y1, x, y, colour};
+    if (begins_curve(have_step_ ? &previous_ : nullptr, step)) curve_begun(colour);
+    previous_ = step;
+    have_step_ = true;
+  }
   // One pixel of a line (clipped): costs one look-up unless text lies under it.
   void drawn(int x, int y) {
     if (occupied_[y >> 3][x >> 3]) pixel_over_text(x, y);
   }
 
-  // Off: the hooks do nothing (to measure what the model costs).
-  void set_active(bool on) { active_ = on; }
+  // Off: the hooks do nothing (to measure what the model costs). Either way it starts empty.
+  void set_active(bool on);
   bool active() const { return active_; }
 
  private:
@@ -61,11 +82,13 @@ class TextModel {
   // `by_text` when text was drawn there.
   void recheck(int left, int top, int right, int bottom, bool by_text);
   void pixel_over_text(int x, int y);
+  void curve_begun(uint8_t colour);
   void mark(const TextCell& c);
   void unmark_area(int left, int top, int right, int bottom);
 
   std::vector<TextCell> cells_;
   std::vector<uint8_t> curves_;
+  std::vector<uint8_t> dead_;  // scratch of recheck: the cells it drops
   // Per 8x8 block of the screen: some text cell's box may overlap it. Cleared lazily.
   bool occupied_[kHeight / 8][kWidth / 8] = {};
   PlotStep half_{};         // the first point of the step being drawn
