@@ -1,4 +1,5 @@
-// Code page 850: the byte of a Unicode character, for the text typed into every display.
+// Code page 850: the byte of a Unicode character, for the text typed into every display, and the
+// characters of the bytes, for the texts read aloud.
 #include "platform/keymap.h"
 
 #include <string>
