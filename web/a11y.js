@@ -96,9 +96,10 @@ var curvanaA11y = (function () {
 
   const page = Module.curvanaPage;
   const show = page.show;
-  page.show = function (rgba, width, height) {
-    show(rgba, width, height);
+  page.show = function () {
+    const shown = show.apply(page, arguments);
     update();
+    return shown;
   };
   return mirror;
 })();
