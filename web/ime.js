@@ -1,10 +1,10 @@
 // Text from input methods: the committed text of a composition reaches the program as the keys of its characters.
 //
-// An input method composes only into an editable element, so while the program runs the page
-// keeps a hidden, empty text field focused (inputmode "none": no on-screen keyboard on touch
-// screens). Keys the key handler takes never reach it; what does reach it is text the keys did
-// not give: a composition's committed text, or an input method's text without one. Each of its
-// characters becomes the codes its key gives. While a composition is open nothing is typed.
+// An input method composes only into an editable element, so the page has a hidden, empty text
+// field for it (inputmode "none": no on-screen keyboard on touch screens). Keys the key handler
+// takes never reach it; what does reach it is text the keys did not give: a composition's
+// committed text, or an input method's text without one. Each of its characters becomes the codes
+// its key gives. While a composition is open nothing is typed.
 (function () {
   const sink = document.createElement("textarea");
   sink.id = "ime";
@@ -47,16 +47,13 @@
     if (!composing) sink.value = "";
   });
 
-  // Focus comes back to the field whenever it is lost to nothing in particular (a click on the
-  // canvas, the window regaining focus); controls of the page keep the focus they take.
-  function focusSink() {
-    if (!curvanaPage.running) return;
+  // The field takes the focus only once an input method shows itself: a key it handles arrives
+  // as "Process" (key code 229) with the page itself focused. Until then the focus stays on the
+  // page, where the screen's mirror for assistive technology expects it; controls of the page
+  // keep the focus they take.
+  window.addEventListener("keydown", (e) => {
+    if (!curvanaPage.running || (e.key !== "Process" && e.keyCode !== 229)) return;
     const active = document.activeElement;
-    if (active && active !== document.body && active !== sink) return;
-    sink.focus({ preventScroll: true });
-  }
-  new MutationObserver(focusSink).observe(document.body, { attributes: true, attributeFilter: ["class"] });
-  window.addEventListener("focus", focusSink);
-  document.addEventListener("pointerup", () => setTimeout(focusSink));
-  sink.addEventListener("blur", () => setTimeout(focusSink));
+    if (!active || active === document.body) sink.focus({ preventScroll: true });
+  }, true);
 })();

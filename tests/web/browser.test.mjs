@@ -141,6 +141,10 @@ describe("the page in real browsers", () => {
     const { page, errors } = await h.open_page(browser, server.url);
     await keys(page, ["Enter"]);  // Novo: the editor
     const cdp = await page.context().newCDPSession(page);
+    // An input method's first key: it reaches the page as "Process".
+    await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", key: "Process", code: "Digit2",
+      windowsVirtualKeyCode: 229 });
+    assert.equal(await page.evaluate(() => document.activeElement.id), "ime");
     await cdp.send("Input.imeSetComposition", { text: "2", selectionStart: 1, selectionEnd: 1 });
     await cdp.send("Input.imeSetComposition", { text: "2x", selectionStart: 2, selectionEnd: 2 });
     await page.waitForTimeout(100);
