@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/display_choice.h"
 #include "platform/display_sdl.h"
 #include "platform/graphics.h"
 #include "platform/keymap.h"
@@ -175,18 +177,19 @@ bool SdlDisplay::create_window(std::string& why) {
   // a GPU costs a software rasteriser's worth of CPU for every frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    why = std::string("no display found: ") + SDL_GetError();
+  // Only the drivers that can show a window on this system's display are tried (see
+  // display_choice.h); SDL's own error for a failed probe names no display.
+  const DisplayEnvironment env = display_environment();
+  std::vector<std::string> built_in;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) built_in.push_back(SDL_GetVideoDriver(i));
+  const std::string drivers = drivers_to_try(built_in, env);
+  if (drivers.empty()) {
+    why = no_display_reason(env);
     return false;
   }
-  // Without a display SDL falls back to drivers that show nothing; a window nobody can see is no
-  // window, unless the user asked for such a driver by name.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (!asked || !*asked) &&
-      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    why = "no display found";
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = no_display_reason(env);
     return false;
   }
   int scale = 1;

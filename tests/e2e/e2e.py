@@ -8,6 +8,8 @@ Modes:
   close SCRIPT     play a key script, then close the window the way a window manager does
                    (WM_DELETE_WINDOW); expect exit status 0 within a few seconds
   nodisplay        start with a display that is not there; expect the failure message, status 1
+  signal SCRIPT    for each of SIGINT, SIGTERM and SIGHUP: play a key script, send the signal;
+                   expect death by it (the shell's 130, 143, 129) within a few seconds
 
 Needs Xvfb, xdotool and xwd. Only the Python standard library is used.
 """
@@ -221,8 +223,11 @@ class Bench:
             number += chunk
         os.close(read_end)
         self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
-        for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY"):
+        for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY", "XDG_PICTURES_DIR"):
             self.env.pop(name, None)
+        # Pictures the window saves (F12) go to the scratch directory, not the user's.
+        self.env["HOME"] = self.workdir
+        self.env["XDG_CONFIG_HOME"] = os.path.join(self.workdir, "config")
 
     def read_log(self, name):
         try:
@@ -417,6 +422,63 @@ def mode_close(args, workdir, outdir):
             raise Failure(f"took {took:.2f} s to end, more than {PROMPT_EXIT_S} s")
 
 
+def play_to_stage(args, bench, steps):
+    """Starts the program, plays a close or signal script and tells whether the screen was still
+    changing (a plot in progress) once the keys had settled; fails when that is not as expected."""
+    bench.start_program()
+    for line, kind, arg in steps:
+        if kind == "wait-plot":
+            raise Failure(f"line {line}: the script ends at the stage to test, without wait-plot")
+        bench.send(kind, arg)
+    time.sleep(args.settle)
+    bench.check_running()
+    before = bench.capture()
+    time.sleep(0.3)
+    busy = bench.capture() != before
+    if args.expect_busy and not busy:
+        raise Failure("the screen was not changing: no plot in progress")
+    if not args.expect_busy and busy:
+        raise Failure("the screen was still changing")
+    return busy
+
+
+def mode_signal(args, workdir, outdir):
+    import signal
+    steps = parse_script(args.script)
+    with Bench(args, workdir) as bench:
+        bench.start_xvfb()
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            busy = play_to_stage(args, bench, steps)
+            if busy:
+                # A stop and a continue in the middle of the plot leave it running. SIGSTOP is the
+                # stop of Ctrl+Z's SIGTSTP, which the program leaves at its default action, but
+                # one the kernel never discards for a process group without a terminal.
+                bench.program.send_signal(signal.SIGSTOP)
+                time.sleep(0.3)
+                stopped = bench.capture()
+                time.sleep(0.5)
+                if bench.capture() != stopped:
+                    raise Failure("the screen kept changing while the program was stopped")
+                bench.program.send_signal(signal.SIGCONT)
+                time.sleep(0.5)
+                if bench.capture() == stopped:
+                    raise Failure("the plot did not go on after SIGCONT")
+            start = time.monotonic()
+            bench.program.send_signal(sig)
+            status = wait_exit(bench, 20)
+            took = time.monotonic() - start
+            if status is None:
+                raise Failure(f"{sig.name}: curvana did not end within 20 s")
+            log(f"{sig.name} {'while the screen was changing' if busy else 'at rest'}: "
+                f"status {status} after {took:.2f} s")
+            if status != -sig:
+                raise Failure(f"{sig.name}: exit status {status}, expected death by signal "
+                              f"{int(sig)} (shell status {128 + sig}): "
+                              + bench.read_log("curvana.log"))
+            if took > PROMPT_EXIT_S:
+                raise Failure(f"{sig.name}: took {took:.2f} s to end, more than {PROMPT_EXIT_S} s")
+
+
 def mode_nodisplay(args, workdir, outdir):
     # A display name that no server answers: SDL cannot connect and must not fall back to an
     # invisible driver.
@@ -424,7 +486,8 @@ def mode_nodisplay(args, workdir, outdir):
     while os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
         number += 1
     env = dict(os.environ, DISPLAY=f":{number}")
-    for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+    # As under sudo or ssh: no XDG_RUNTIME_DIR, so a Wayland probe would complain on stderr.
+    for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"):
         env.pop(name, None)
     try:
         done = subprocess.run([args.curvana], env=env, stdin=subprocess.DEVNULL,
@@ -433,9 +496,11 @@ def mode_nodisplay(args, workdir, outdir):
         raise Failure("curvana did not end within 20 s with no display and input closed")
     out = done.stdout.decode("cp850", errors="replace")
     log(f"DISPLAY=:{number}: status {done.returncode}, output {out!r}")
-    if "Erro (" not in out or ") ao inicializar o sistema." not in out or \
+    if f"Erro (cannot open display :{number}) ao inicializar o sistema." not in out or \
             "Pressione qualquer tecla para finalizar o sistema." not in out:
-        raise Failure("the start-up failure message is missing")
+        raise Failure("the start-up failure message, naming the display, is missing")
+    if done.stderr:
+        raise Failure(f"unexpected text on stderr: {done.stderr.decode(errors='replace')!r}")
     if done.returncode != 1:
         raise Failure(f"exit status {done.returncode}, expected 1")
 
@@ -452,7 +517,7 @@ def main():
                         help="close: seconds between the last key and the close request")
     parser.add_argument("--expect-busy", action="store_true",
                         help="close: the screen must be changing (a plot in progress)")
-    parser.add_argument("mode", choices=["compare", "close", "nodisplay"])
+    parser.add_argument("mode", choices=["compare", "close", "nodisplay", "signal"])
     parser.add_argument("script", nargs="?")
     args = parser.parse_args()
 
@@ -470,8 +535,8 @@ def main():
             os.remove(os.path.join(args.out, old))
     with tempfile.TemporaryDirectory(prefix="curvana-e2e-") as workdir:
         try:
-            {"compare": mode_compare, "close": mode_close, "nodisplay": mode_nodisplay}[
-                args.mode](args, workdir, args.out)
+            {"compare": mode_compare, "close": mode_close, "nodisplay": mode_nodisplay,
+             "signal": mode_signal}[args.mode](args, workdir, args.out)
         except Failure as failure:
             log(f"FAILED: {failure}")
             for name in ("curvana.log", "xvfb.log"):
