@@ -2,8 +2,11 @@
 // keyboard mapped to PC console key codes and delay paced on a running deadline.
 #include <SDL2/SDL.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -15,6 +18,7 @@
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/keyqueue.h"
+#include "platform/picture.h"
 
 #ifdef CURVANA_PROBE
 #include "probe.h"  // bench/: timestamps of the benchmark build
@@ -118,6 +122,9 @@ void sleep_until(uint64_t deadline_ns) {
   }
 }
 
+// How long the title tells where a picture went.
+constexpr uint64_t kTitleNoteNs = 4000000000u;
+
 constexpr uint64_t kFrameNs = 16666667;  // while busy, present at most about 60 times a second
 // After a stall this far behind the deadline (a window drag, the machine busy) the pace starts
 // again from now instead of catching up in a burst.
@@ -146,13 +153,16 @@ class SdlDisplay final : public Display {
   bool present();
   int changed_areas(SDL_Rect* areas);
   void toggle_fullscreen();
+  void save_picture();
+  void restore_title(uint64_t now);
   [[noreturn]] void quit();
 
   SDL_Window* window_ = nullptr;
   bool open_ = false;
   KeyQueue keys_;
   uint64_t deadline_ns_ = 0;
-  uint64_t next_frame_ns_ = 0;  // when the window is next looked after while busy
+  uint64_t next_frame_ns_ = 0;   // when the window is next looked after while busy
+  uint64_t title_until_ns_ = 0;  // while a picture's note is in the title: when it goes
   bool needs_full_present_ = true;
   SDL_Surface* last_surface_ = nullptr;
   int last_w_ = 0, last_h_ = 0;
@@ -231,6 +241,29 @@ void SdlDisplay::toggle_fullscreen() {
   needs_full_present_ = true;
 }
 
+// F12 keeps a picture of the screen: the framebuffer as it is, never drawn on, written beside a
+// 4x copy for printing; the title says where for a few seconds.
+void SdlDisplay::save_picture() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const PicturePaths paths = picture_paths(pictures_folder(), local, [](const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+  });
+  std::string error;
+  const bool saved = write_screen_png(paths.exact, framebuffer(), 1, error) &&
+                     write_screen_png(paths.print, framebuffer(), kPrintScale, error);
+  if (!saved) std::fprintf(stderr, "curvana: %s\n", error.c_str());
+  SDL_SetWindowTitle(window_, picture_title(saved, paths.exact).c_str());
+  title_until_ns_ = now_ns() + kTitleNoteNs;
+}
+
+void SdlDisplay::restore_title(uint64_t now) {
+  if (title_until_ns_ == 0 || now < title_until_ns_) return;
+  SDL_SetWindowTitle(window_, "Curvana");
+  title_until_ns_ = 0;
+}
+
 void SdlDisplay::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -247,6 +280,10 @@ void SdlDisplay::handle(const SDL_Event& e) {
       bool alt = (mod & KMOD_ALT) != 0;
       if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
         if (!e.key.repeat) toggle_fullscreen();
+        break;
+      }
+      if (sym == SDLK_F12) {
+        if (!e.key.repeat) save_picture();  // a held key keeps one picture
         break;
       }
       Modifiers mods;
@@ -369,7 +406,15 @@ int16_t SdlDisplay::read_key() {
     if (!keys_.empty()) return keys_.pop();
     probe::frame_shown(present());
     SDL_Event e;
-    if (SDL_WaitEvent(&e)) handle(e);
+    if (title_until_ns_ == 0) {
+      if (SDL_WaitEvent(&e)) handle(e);
+      continue;
+    }
+    // A picture's note is in the title: wake up in time to take it away.
+    const uint64_t now = now_ns();
+    const uint64_t left_ms = now < title_until_ns_ ? (title_until_ns_ - now) / 1000000u + 1 : 0;
+    if (SDL_WaitEventTimeout(&e, static_cast<int>(left_ms))) handle(e);
+    restore_title(now_ns());
   }
 }
 
@@ -386,6 +431,7 @@ void SdlDisplay::wait(int16_t ms) {
       SDL_Event e;
       while (SDL_PollEvent(&e)) handle(e);
       present();
+      restore_title(now);
       next_frame_ns_ = now + kFrameNs;
     }
     if (now >= deadline_ns_) return;

@@ -4,7 +4,8 @@
 Modes:
   compare SCRIPT   play a key script into build/curvana and compare the window, at every
                    wait-plot and at the end, pixel for pixel with curvana-render's screens for the
-                   same script; when the script makes the program end, expect exit status 0
+                   same script; when the script makes the program end, expect exit status 0;
+                   with --picture, F12 at the end must save that screen as a PNG and a 4x copy
   close SCRIPT     play a key script, then close the window the way a window manager does
                    (WM_DELETE_WINDOW); expect exit status 0 within a few seconds
   nodisplay        start with a display that is not there; expect the failure message, status 1
@@ -88,6 +89,53 @@ def write_png(path, rgb, width=WIDTH, height=HEIGHT):
         f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
         f.write(chunk(b"IDAT", zlib.compress(raw, 6)))
         f.write(chunk(b"IEND", b""))
+
+
+def read_palette_png(path):
+    """(width, height, RGB bytes) of a non-interlaced palette PNG, as the picture key writes."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Failure(f"{path}: not a PNG")
+    pos, idat, palette = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
+        elif kind == b"PLTE":
+            palette = [body[i:i + 3] for i in range(0, len(body), 3)]
+        elif kind == b"IDAT":
+            idat += body
+    if colour_type != 3 or interlace != 0 or palette is None or depth not in (1, 2, 4, 8):
+        raise Failure(f"{path}: colour type {colour_type}, depth {depth}: not a palette image")
+    raw = zlib.decompress(idat)
+    stride = (width * depth + 7) // 8
+    out = bytearray()
+    previous = bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - 1] if i >= 1 else 0
+            up, corner = previous[i], previous[i - 1] if i >= 1 else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        previous = line
+        per_byte, mask = 8 // depth, (1 << depth) - 1
+        for x in range(width):
+            byte = line[x // per_byte]
+            index = (byte >> (8 - depth * (x % per_byte + 1))) & mask
+            out += palette[index]
+    return width, height, bytes(out)
 
 
 def reduce_xwd(data):
@@ -223,11 +271,13 @@ class Bench:
             number += chunk
         os.close(read_end)
         self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
-        for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY", "XDG_PICTURES_DIR"):
+        for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY"):
             self.env.pop(name, None)
         # Pictures the window saves (F12) go to the scratch directory, not the user's.
         self.env["HOME"] = self.workdir
         self.env["XDG_CONFIG_HOME"] = os.path.join(self.workdir, "config")
+        self.env["XDG_PICTURES_DIR"] = os.path.join(self.workdir, "Imagens")
+        os.makedirs(self.env["XDG_PICTURES_DIR"], exist_ok=True)
 
     def read_log(self, name):
         try:
@@ -378,11 +428,58 @@ def mode_compare(args, workdir, outdir):
             plot = kind == "wait-plot"
             wait_for_screen(bench, read_ppm(screens[line]), stall_s=20 if plot else 3,
                             limit_s=240 if plot else 30, what=f"line {line}", outdir=outdir)
+        if args.picture:
+            check_picture(bench, read_ppm(screens[steps[-1][0]]), workdir, outdir)
         # Closing the window ends the program wherever the script left it.
         bench.close_window()
         status = wait_exit(bench, PROMPT_EXIT_S)
         if status != 0:
             raise Failure(f"closing the window at the end: exit status {status}, expected 0")
+
+
+def check_picture(bench, expected, workdir, outdir):
+    """F12, held long enough to repeat, keeps one picture of the screen: a PNG equal to the
+    scripted render and its 4x copy, both in the pictures folder, named in the title."""
+    folder = os.path.join(workdir, "Imagens")
+    bench.x("xdotool", "keydown", "F12")
+    time.sleep(1.0)  # past the server's auto-repeat delay
+    bench.x("xdotool", "keyup", "F12")
+    deadline = time.monotonic() + 10
+    while True:
+        names = sorted(os.listdir(folder))
+        title = bench.x("xdotool", "getwindowname", bench.window).decode(errors="replace").strip()
+        if len(names) >= 2 and "imagem guardada" in title:
+            break
+        if time.monotonic() > deadline:
+            raise Failure(f"F12: pictures folder holds {names}, title {title!r}")
+        time.sleep(0.1)
+    time.sleep(0.3)  # a second picture from a repeat would be there by now
+    names = sorted(os.listdir(folder))
+    if len(names) != 2 or not names[0].endswith("-4x.png"):
+        raise Failure(f"F12: expected one picture and its 4x copy, the folder holds {names}")
+    print_name, exact_name = names
+    if not title.endswith(exact_name):
+        raise Failure(f"F12: the title {title!r} does not name {exact_name}")
+    width, height, exact = read_palette_png(os.path.join(folder, exact_name))
+    if (width, height) != (WIDTH, HEIGHT):
+        raise Failure(f"{exact_name}: {width}x{height}")
+    if exact != expected:
+        write_png(os.path.join(outdir, "picture-expected.png"), expected)
+        write_png(os.path.join(outdir, "picture-saved.png"), exact)
+        raise Failure(f"{exact_name} differs from the scripted render\n" +
+                      "\n".join(describe_mismatch(expected, exact)))
+    width, height, large = read_palette_png(os.path.join(folder, print_name))
+    if (width, height) != (4 * WIDTH, 4 * HEIGHT):
+        raise Failure(f"{print_name}: {width}x{height}")
+    for y in range(HEIGHT):
+        row = b"".join(exact[(y * WIDTH + x) * 3:(y * WIDTH + x) * 3 + 3] * 4 for x in range(WIDTH))
+        for k in range(4):
+            start = ((4 * y + k) * 4 * WIDTH) * 3
+            if large[start:start + len(row)] != row:
+                raise Failure(f"{print_name}: row {4 * y + k} is not row {y} of {exact_name} "
+                              "in 4x4 blocks")
+    log(f"F12: {exact_name} equals the scripted render, {print_name} is its 4x copy; "
+        f"title {title!r}")
 
 
 def mode_close(args, workdir, outdir):
@@ -517,6 +614,8 @@ def main():
                         help="close: seconds between the last key and the close request")
     parser.add_argument("--expect-busy", action="store_true",
                         help="close: the screen must be changing (a plot in progress)")
+    parser.add_argument("--picture", action="store_true",
+                        help="compare: at the end, F12 saves a picture equal to the render")
     parser.add_argument("mode", choices=["compare", "close", "nodisplay", "signal"])
     parser.add_argument("script", nargs="?")
     args = parser.parse_args()
