@@ -14,7 +14,12 @@ namespace platform {
 
 bool write_screen_png(const std::string& path, const uint8_t* screen, int scale,
                       std::string& error) {
-  const int width = kWidth * scale, height = kHeight * scale;
+  return write_indexed_png(path, screen, kWidth, kHeight, kWidth, scale, error);
+}
+
+bool write_indexed_png(const std::string& path, const uint8_t* pixels, int source_width,
+                       int source_height, int stride, int scale, std::string& error) {
+  const int width = source_width * scale, height = source_height * scale;
   std::FILE* file = std::fopen(path.c_str(), "wb");
   if (!file) {
     error = "cannot create " + path;
@@ -28,7 +33,7 @@ bool write_screen_png(const std::string& path, const uint8_t* screen, int scale,
   std::vector<png_bytep> row_pointers(height);
   for (int y = 0; y < height; ++y) {
     uint8_t* row = rows.data() + static_cast<size_t>(y) * width;
-    const uint8_t* source = screen + (y / scale) * kWidth;
+    const uint8_t* source = pixels + static_cast<size_t>(y / scale) * stride;
     for (int x = 0; x < width; ++x) row[x] = source[x / scale] & 15;
     row_pointers[y] = row;
   }

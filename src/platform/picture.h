@@ -16,6 +16,11 @@ constexpr int kPrintScale = 4;
 bool write_screen_png(const std::string& path, const uint8_t* screen, int scale,
                       std::string& error);
 
+// The same for any rectangle of palette indices, rows `stride` bytes apart (the build's icons are
+// corners of the framebuffer).
+bool write_indexed_png(const std::string& path, const uint8_t* pixels, int width, int height,
+                       int stride, int scale, std::string& error);
+
 // The window's title for a few seconds after the picture `path` was saved, or could not be.
 std::string picture_title(bool saved, const std::string& path);
 
