@@ -120,19 +120,23 @@ TEST_F(Picture, the_print_copy_is_four_by_four_blocks_of_the_same_pixels) {
   std::filesystem::remove(path);
 }
 
-TEST_F(Picture, a_file_that_cannot_be_written_is_reported_and_left_out) {
+TEST_F(Picture, a_file_that_cannot_be_written_is_reported_and_nothing_is_left_behind) {
   draw_screen();
   std::string error;
-  const std::string path = scratch("no-such-folder/exact.png");
-  EXPECT_FALSE(platform::write_screen_png(path, platform::framebuffer(), 1, error));
-  EXPECT_NE(error.find(path), std::string::npos) << error;
-  EXPECT_FALSE(std::filesystem::exists(path));
-  if (std::FILE* full = std::fopen("/dev/full", "wb")) {  // a disk that is full
-    std::fclose(full);
-    error.clear();
-    EXPECT_FALSE(platform::write_screen_png("/dev/full", platform::framebuffer(), 1, error));
-    EXPECT_FALSE(error.empty());
-  }
+  const std::string missing = scratch("no-such-folder/exact.png");
+  EXPECT_FALSE(platform::write_screen_png(missing, platform::framebuffer(), 1, error));
+  EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  // A folder where the file would go: written in full, then refused; the folder stays as it was
+  // and no partial file remains beside it.
+  const std::string taken = scratch("taken.png");
+  std::filesystem::create_directories(taken + "/inside");
+  error.clear();
+  EXPECT_FALSE(platform::write_screen_png(taken, platform::framebuffer(), 1, error));
+  EXPECT_NE(error.find(taken), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_directory(taken + "/inside"));
+  EXPECT_FALSE(std::filesystem::exists(taken + ".part"));
+  std::filesystem::remove_all(taken);
 }
 
 TEST(PictureNames, carry_the_date_and_time_and_never_replace_a_picture) {

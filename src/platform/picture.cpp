@@ -20,9 +20,13 @@ bool write_screen_png(const std::string& path, const uint8_t* screen, int scale,
 bool write_indexed_png(const std::string& path, const uint8_t* pixels, int source_width,
                        int source_height, int stride, int scale, std::string& error) {
   const int width = source_width * scale, height = source_height * scale;
-  std::FILE* file = std::fopen(path.c_str(), "wb");
+  // Written under a name of its own and renamed once complete: a failed write leaves neither a
+  // half picture nor a loss of whatever had the name before. "x": only a file made here is ever
+  // removed here.
+  const std::string part = path + ".part";
+  std::FILE* file = std::fopen(part.c_str(), "wbx");
   if (!file) {
-    error = "cannot create " + path;
+    error = "cannot create " + part;
     return false;
   }
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -58,9 +62,10 @@ bool write_indexed_png(const std::string& path, const uint8_t* pixels, int sourc
   }
   png_destroy_write_struct(&png, &info);
   if (std::fclose(file) != 0) ok = false;
+  if (ok && std::rename(part.c_str(), path.c_str()) != 0) ok = false;
   if (!ok) {
     error = "cannot write " + path;
-    std::remove(path.c_str());
+    std::remove(part.c_str());
   }
   return ok;
 }
