@@ -11,11 +11,13 @@ target_link_options(curvana PRIVATE
   -sMINIFY_HTML=0  # the packaged emcc cannot run its HTML minifier
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_curvana_key_names,_curvana_key,_curvana_keys_waiting,_curvana_delay_ms,_curvana_delay_calls,_curvana_framebuffer,_curvana_palette_rgb
-  # picture.js first: its keyboard listener must come before the program's (see there). SHELL:
-  # keeps CMake from merging the repeated --pre-js away.
+  -sEXPORTED_FUNCTIONS=_main,_curvana_key_names,_curvana_key,_curvana_keys_waiting,_curvana_delay_ms,_curvana_delay_calls,_curvana_screen,_curvana_framebuffer,_curvana_palette_rgb
+  # SHELL: keeps a repeated --pre-js from being merged away. picture.js first: its keyboard
+  # listener must come before the program's (see there).
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/picture.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/glue.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/a11y.js"
   --shell-file ${PROJECT_SOURCE_DIR}/web/shell.html)
-set_property(TARGET curvana APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/web/picture.js
-  ${PROJECT_SOURCE_DIR}/web/glue.js ${PROJECT_SOURCE_DIR}/web/shell.html)
+set_property(TARGET curvana APPEND PROPERTY LINK_DEPENDS
+  ${PROJECT_SOURCE_DIR}/web/picture.js ${PROJECT_SOURCE_DIR}/web/glue.js
+  ${PROJECT_SOURCE_DIR}/web/a11y.js ${PROJECT_SOURCE_DIR}/web/shell.html)
