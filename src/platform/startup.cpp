@@ -77,6 +77,9 @@ std::string usage_text() {
          "  -h, --help        mostra esta ajuda e sai\n"
          "  --version         mostra a versão e sai\n"
          "\n"
+         "Na janela: F11 ou Alt+Enter alterna a tela cheia; F12 guarda a imagem da tela,\n"
+         "640×480 e uma cópia 4 vezes maior, na pasta de imagens (xdg-user-dir PICTURES).\n"
+         "\n"
          "Saída: 0 ao sair pelo menu ou fechar a janela; 1 se não há tela gráfica;\n"
          "2 com uma opção desconhecida; 128+n se interrompido pelo sinal n (Ctrl+C: 130).\n";
 }
