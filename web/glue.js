@@ -67,17 +67,14 @@ var curvanaPage = (function () {
     const names = _curvana_key_names();
     stringToUTF8(e.key || "", names, 32);
     stringToUTF8(e.code || "", names + 32, 32);
-    const r = _curvana_key((e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0));
-    const count = r & 255;
-    if (count === 0) return;
-    const codes = count === 1 ? [(r >> 8) & 255] : [0, (r >> 16) & 255];
-    // The program reads every Ctrl+letter, but uses only Ctrl+C; the others stay the browser's
-    // shortcuts (find, print, new tab, ...). Every other key the program reads is kept from the
-    // browser: Space and the arrows would scroll, F5 reload, Backspace go back, Tab move focus.
-    const shortcut = e.ctrlKey && !e.altKey && count === 1 && codes[0] >= 1 && codes[0] <= 26 &&
-                     codes[0] !== 3;
-    if (!shortcut) e.preventDefault();
-    if (page.keyLog) page.keyLog.push({ codes, prevented: !shortcut });
+    const r = _curvana_key((e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
+                           (e.getModifierState && e.getModifierState("AltGraph") ? 8 : 0));
+    // The program decides which keys it takes (bit 24); every other key is the browser's.
+    const count = r & 255, taken = (r >> 24) & 1;
+    const codes = count === 0 ? [] : count === 1 ? [(r >> 8) & 255] : [0, (r >> 16) & 255];
+    if (page.keyLog && count > 0) page.keyLog.push({ codes, prevented: taken === 1 });
+    if (!taken) return;
+    e.preventDefault();
     wakeUp();
   }
 

@@ -141,6 +141,7 @@ class SdlDisplay final : public Display {
  private:
   bool create_window(std::string& why);
   void handle(const SDL_Event& e);
+  void deliver(const KeyCodes& k);
   bool present();
   int changed_areas(SDL_Rect* areas);
   void toggle_fullscreen();
@@ -149,6 +150,7 @@ class SdlDisplay final : public Display {
   SDL_Window* window_ = nullptr;
   bool open_ = false;
   KeyQueue keys_;
+  DesktopKeys key_reader_;
   uint64_t deadline_ns_ = 0;
   uint64_t next_frame_ns_ = 0;  // when the window is next looked after while busy
   bool needs_full_present_ = true;
@@ -239,32 +241,31 @@ void SdlDisplay::handle(const SDL_Event& e) {
         needs_full_present_ = true;
       break;
     case SDL_KEYDOWN: {
-      SDL_Keycode sym = e.key.keysym.sym;
-      Uint16 mod = e.key.keysym.mod;
-      bool alt = (mod & KMOD_ALT) != 0;
-      if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
-        if (!e.key.repeat) toggle_fullscreen();
-        break;
+      const Key key = sdl_key(e.key.keysym.sym, e.key.keysym.scancode);
+      const Modifiers mods = sdl_modifiers(e.key.keysym.mod);
+      // The keys the window keeps for itself; every other press goes to the program.
+      switch (window_key(key, mods)) {
+        case WindowKey::kFullScreen:
+          if (!e.key.repeat) toggle_fullscreen();
+          return;
+        case WindowKey::kNone:
+          break;
       }
-      Modifiers mods;
-      mods.ctrl = (mod & KMOD_CTRL) != 0;
-      mods.alt = alt;
-      mods.num_lock = (mod & KMOD_NUM) != 0;
-      KeyCodes k = map_sdl_key(sym, mods);
-      if (k.count == 1) keys_.push(k.code[0]);
-      if (k.count == 2) keys_.push_extended(k.code[1]);
-      if (k.count > 0) probe::key_arrived();
+      deliver(key_reader_.key_down(key, mods, (e.key.keysym.mod & KMOD_RALT) != 0));
       break;
     }
     case SDL_TEXTINPUT:
-      cp850_from_utf8(e.text.text, [this](uint8_t byte) {
-        keys_.push(byte);
-        probe::key_arrived();
-      });
+      key_reader_.text(e.text.text, [this](const KeyCodes& k) { deliver(k); });
       break;
     default:
       break;
   }
+}
+
+void SdlDisplay::deliver(const KeyCodes& k) {
+  if (k.count == 1) keys_.push(k.code[0]);
+  if (k.count == 2) keys_.push_extended(k.code[1]);
+  if (k.count > 0) probe::key_arrived();
 }
 
 // The screen areas, in whole tiles, where the framebuffer differs from the frame shown; each
