@@ -62,8 +62,11 @@ var curvanaPage = (function () {
       if (!e.repeat) toggleFullscreen();
       return;
     }
-    // Cmd shortcuts on a Mac and keys composing a character belong to the browser.
+    // Cmd shortcuts on a Mac and keys composing a character belong to the browser, and so do
+    // the keys typed on a control of the page that has the focus (reached with Tab).
     if (e.metaKey || e.isComposing) return;
+    const focused = document.activeElement;
+    if (focused && focused !== document.body && focused !== canvas) return;
     const names = _curvana_key_names();
     stringToUTF8(e.key || "", names, 32);
     stringToUTF8(e.code || "", names + 32, 32);
@@ -95,6 +98,7 @@ var curvanaPage = (function () {
     page.running = true;
     show("running");
     fit();
+    canvas.focus();  // the program has the keyboard; Tab leads on to the page's controls
     return 1;
   };
 
