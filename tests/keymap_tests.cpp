@@ -425,6 +425,14 @@ TEST(KeyTable, each_press_is_taken_once_by_its_codes_or_by_its_text) {
   reader.text("x", sink);
   reader.text("x", sink);
   EXPECT_EQ(got, (std::vector<int>{0, 45}));
+  // Once the key is let go, text that comes without a press of its own is typed again.
+  reader.key_up();
+  reader.text("\xC2\xB2", sink);
+  EXPECT_EQ(got, (std::vector<int>{0, 45, 253}));
+  // A key that brings no text of its own leaves the text after it alone.
+  got = codes(reader.key_down(platform::Key::kDown, platform::sdl_modifiers(kNone), false));
+  reader.text("x", sink);
+  EXPECT_EQ(got, (std::vector<int>{0, 80, 120}));
   // Held down: every repeat is a press with its text.
   got.clear();
   for (int i = 0; i < 3; ++i) {

@@ -55,6 +55,16 @@ var curvanaPage = (function () {
     resume();
   }
 
+  function onControl() {
+    const focused = document.activeElement;
+    if (!focused || focused === document.body || focused === canvas) return false;
+    try {
+      return focused.matches(":focus-visible");
+    } catch (e) {
+      return true;  // a browser without :focus-visible: the focused control has the keys
+    }
+  }
+
   function onKey(e) {
     if (!page.running) return;  // the closing screen keeps the browser's own keys
     if (e.key === "F11" || (e.altKey && e.key === "Enter")) {
@@ -63,10 +73,9 @@ var curvanaPage = (function () {
       return;
     }
     // Cmd shortcuts on a Mac and keys composing a character belong to the browser, and so do
-    // the keys typed on a control of the page that has the focus (reached with Tab).
-    if (e.metaKey || e.isComposing) return;
-    const focused = document.activeElement;
-    if (focused && focused !== document.body && focused !== canvas) return;
+    // the keys typed on a control of the page reached with Tab (a control only clicked keeps
+    // the program's keys).
+    if (e.metaKey || e.isComposing || onControl()) return;
     const names = _curvana_key_names();
     stringToUTF8(e.key || "", names, 32);
     stringToUTF8(e.code || "", names + 32, 32);

@@ -240,6 +240,9 @@ void SdlDisplay::handle(const SDL_Event& e) {
       deliver(key_reader_.key_down(key, mods, (e.key.keysym.mod & KMOD_RALT) != 0));
       break;
     }
+    case SDL_KEYUP:
+      key_reader_.key_up();
+      break;
     case SDL_TEXTINPUT:
       key_reader_.text(e.text.text, [this](const KeyCodes& k) { deliver(k); });
       break;

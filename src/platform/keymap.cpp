@@ -133,7 +133,11 @@ KeyCodes DesktopKeys::key_down(Key key, Modifiers mods, bool right_alt) {
     alt_codes_ = press.codes;
     return {};
   }
-  text_ = press.character ? Text::kTake : Text::kDrop;
+  // The typewriter keys and the keypad bring text of their own (X sends "x" with Alt+X, "7" with
+  // the keypad's 7); the other keys bring none, so text after them is typed as it comes.
+  const bool brings_text =
+      is_typewriter(key) || (key >= keypad_digit(0) && key <= Key::kKeypadDivide);
+  text_ = press.character || !brings_text ? Text::kTake : Text::kDrop;
   return press.codes;
 }
 

@@ -24,6 +24,10 @@ class DesktopKeys {
   // when its text input will decide.
   KeyCodes key_down(Key key, Modifiers mods, bool right_alt);
 
+  // A key let go: the press it ends has had its text, so text from now on (an input method's,
+  // or a character sent without a key of its own) is typed as it comes.
+  void key_up() { text_ = Text::kTake; }
+
   // Text input; `sink` gets each stroke it gives, as KeyCodes.
   template <typename Sink>
   void text(const char* utf8, Sink sink);
