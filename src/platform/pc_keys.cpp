@@ -24,8 +24,9 @@ constexpr Key K(char ch) {
   return typewriter_key(ch);
 }
 
-// Keys whose codes do not follow from a pattern. The scan codes are the keys' own: Alt with a
-// letter gives 0 and the letter key's scan code, Alt with the top row 120 to 131.
+// Every key but F1 to F10 (which follow a pattern, see pc_press), with its codes alone, with
+// Shift, with Ctrl and with Alt. Alt with a letter gives 0 and the letter key's scan code; Alt
+// with the top row gives codes of their own, 120 to 131.
 constexpr Row kRows[] = {
     {Key::kEscape, 27, 27, 27, kNo},
     {K('1'), kChar, kChar, kNo, X(120)},
