@@ -13,7 +13,7 @@ WEBBUILD := build-web
 WEBENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
 .PHONY: run build test test-unit test-sanitized test-web test-fuzz fuzz fuzz-build bench bench-web \
-        web web-deps deps format clean screenshots
+        web web-deps deps format clean screenshots web-screenshots
 
 deps:
 	@scripts/install-deps base test
@@ -90,6 +90,10 @@ screenshots: build
 	  ./$(BUILD)/tests/curvana-render --script $${s#*=} docs/$${s%%=*}.png >/dev/null || exit 1; \
 	  echo "docs/$${s%%=*}.png  <-  $${s#*=}"; \
 	done
+
+# The page on a phone, portrait and landscape, worked by taps: docs/phone-*.png.
+web-screenshots: web tests/web/node_modules/.package-lock.json
+	node tests/web/phone-screenshots.mjs docs
 
 # Benchmarks: a release build of the program, its pacing driver, an instrumented copy and the
 # drawing primitives, run under a private Xvfb, and the web page's pacing in headless Chromium;
