@@ -26,6 +26,14 @@ constexpr KeyCodes extended(uint8_t scan_code) {
   return k;
 }
 
+// Scan codes of the cursor keys and F1, the second code of their extended keys.
+namespace scan {
+constexpr uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
+constexpr uint8_t kHome = 71, kEnd = 79, kPageUp = 73, kPageDown = 81;
+constexpr uint8_t kInsert = 82, kDelete = 83;
+constexpr uint8_t kF1 = 59;  // F1 to F10 are 59 to 68
+}  // namespace scan
+
 // Modifier state of a key press, independent of the window system.
 struct Modifiers {
   bool shift = false;

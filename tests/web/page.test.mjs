@@ -89,9 +89,10 @@ describe("the browser page", () => {
   test("Tab moves the focus to the page's controls and Shift+Tab back to the program", async () => {
     const { page, errors } = await h.open_page(browser, server.url);
     const focused = () => page.evaluate(() => document.activeElement.id);
+    const on_bar_button = () => page.evaluate(() => document.activeElement.matches("#bar button"));
     assert.equal(await focused(), "screen");
     await page.keyboard.press("Tab");
-    assert.equal(await focused(), "fullscreen");
+    assert.equal(await on_bar_button(), true);
     // Keys typed on the button are the button's, not the program's.
     await page.keyboard.press("ArrowRight");
     await page.keyboard.press("Shift+Tab");

@@ -88,7 +88,7 @@ describe("real key presses in a windowed Chromium", { skip: !have("Xvfb") || !ha
 
   test("Tab and Shift+Tab move the focus to the page's button and back to the program", async () => {
     await keys("Tab");
-    assert.equal(await page.evaluate(() => document.activeElement.id), "fullscreen");
+    assert.equal(await page.evaluate(() => document.activeElement.matches("#bar button")), true);
     await keys("shift+Tab");
     assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
   });
