@@ -524,6 +524,32 @@ TEST(KeyTable, the_browser_keeps_the_keys_the_program_has_no_use_for) {
   }
 }
 
+TEST(KeyTable, the_window_keeps_full_screen_and_the_picture_key_and_nothing_else) {
+  using platform::WindowKey;
+  const struct {
+    const char* what;
+    int32_t sym;
+    int scancode;
+    uint16_t mod;
+    WindowKey expected;
+  } cases[] = {
+      {"F11", SDLK_F11, SDL_SCANCODE_F11, kNone, WindowKey::kFullScreen},
+      {"Alt+Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, kAlt, WindowKey::kFullScreen},
+      {"Alt+keypad Enter", SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, kAlt, WindowKey::kFullScreen},
+      {"F12", SDLK_F12, SDL_SCANCODE_F12, kNone, WindowKey::kPicture},
+      {"Shift+F12", SDLK_F12, SDL_SCANCODE_F12, kShift, WindowKey::kPicture},
+      {"Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, kNone, WindowKey::kNone},
+      {"Ctrl+Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, kCtrl, WindowKey::kNone},
+      {"F10", SDLK_F10, SDL_SCANCODE_F10, kNone, WindowKey::kNone},
+      {"Alt+F6", SDLK_F6, SDL_SCANCODE_F6, kAlt, WindowKey::kNone},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(
+        platform::window_key(platform::sdl_key(c.sym, c.scancode), platform::sdl_modifiers(c.mod)),
+        c.expected)
+        << c.what;
+}
+
 TEST(KeyTable, browser_characters_are_the_desktop_text_bytes) {
   // The desktop takes characters from text input, the browser from the key event's name.
   for (const char* text :
