@@ -156,7 +156,9 @@ describe("the page in real browsers", () => {
     await cdp.send("Input.insertText", { text: "=\u00b2" });
     await h.wait_idle(page);
     await cdp.detach();
-    const codes = [13, 50, 120, 61, 0xfd];
+    // Keys still reach the program with the input method's field focused: Backspace and Enter.
+    await keys(page, ["Backspace", "1", "Enter"]);
+    const codes = [13, 50, 120, 61, 0xfd, 8, 49, 13];
     assert.equal(h.compare("ime", h.scripted_render("ime", codes), await h.canvas_indices(page)), "");
     assert.deepEqual(errors, []);
     await page.context().close();
