@@ -54,6 +54,6 @@
   window.addEventListener("keydown", (e) => {
     if (!curvanaPage.running || (e.key !== "Process" && e.keyCode !== 229)) return;
     const active = document.activeElement;
-    if (!active || active === document.body) sink.focus({ preventScroll: true });
+    if (!active || active === document.body || active.id === "screen") sink.focus({ preventScroll: true });
   }, true);
 })();
