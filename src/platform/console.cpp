@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/display.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -40,7 +41,9 @@ int16_t getch() {
 }
 
 void delay(int16_t ms) {
-  if (ms > 0) platform::display().wait(ms);
+  if (ms <= 0) return;
+  platform::trace::delay_step(ms);  // the points drawn since the last wait are one plot step
+  platform::display().wait(ms);
 }
 
 void clrscr() {

@@ -13,6 +13,8 @@
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/keyqueue.h"
+#include "platform/options.h"
+#include "platform/trace_sdl.h"
 
 #ifdef CURVANA_PROBE
 #include "probe.h"  // bench/: timestamps of the benchmark build
@@ -162,6 +164,7 @@ bool SdlDisplay::open(std::string& why) {
     SDL_ShowWindow(window_);  // opened again after close: the hidden window comes back
   else if (!create_window(why))
     return false;
+  if (options().trace) start_sdl_trace();
   SDL_StartTextInput();
   keys_.clear();
   needs_full_present_ = true;
