@@ -204,9 +204,11 @@ TEST_F(Trace, sine_swings_its_two_voices_in_opposition) {
 }
 
 TEST_F(Trace, the_plot_screen_cues_each_curve_and_the_hint_and_its_frame_axes_and_labels_are_mute) {
-  // A steep line (about 120 steps, light red), a circle of radius 1, and a sine in the line's
-  // colour: the sine's start is told from the line's end by the jump in column.
-  const char* texts[] = {"100x=y", "x\xFD+y\xFD=1", "s"};
+  // A steep line (120 steps, light red) and a sine in the same colour, then the same circle of
+  // radius 1 twice: a curve of the same colour is told from the one before by the jump in column
+  // (the line ends at columns 322 and 317, the sine starts at 320; the first circle ends at
+  // column 340, the second starts at 300).
+  const char* texts[] = {"100x=y", "s", "x\xFD+y\xFD=1", "x\xFD+y\xFD=1"};
   int16_t n = 0;
   for (const char* text : texts) std::strncpy(slot(++n), text, TAMEQ);
   teq = n;
@@ -219,13 +221,14 @@ TEST_F(Trace, the_plot_screen_cues_each_curve_and_the_hint_and_its_frame_axes_an
   std::vector<size_t> cues;
   for (size_t i = 0; i < heard.steps.size(); ++i)
     if (heard.steps[i].cue != kNoCue) cues.push_back(i);
-  // The line y = 100x steps until both points are off: 120 steps; the circle 2001.
-  std::vector<size_t> want = {0, 120, 120 + 2001, heard.steps.size() - 1};
+  // Steps: the line 120, the sine 15998, each circle 2001.
+  std::vector<size_t> want = {0, 120, 120 + 15998, 120 + 15998 + 2001, heard.steps.size() - 1};
   EXPECT_EQ(cues, want);
   EXPECT_EQ(heard.steps[0].cue, kCurveCue);
-  EXPECT_EQ(heard.steps[0].right.row, 240);     // the first step is the line's, not the frame's
-  EXPECT_EQ(heard.steps[120].right.col, 300);   // the circle's left end, (-1, 0)
-  EXPECT_EQ(heard.steps[2121].right.col, 320);  // the sine's start
+  EXPECT_EQ(heard.steps[0].right.row, 240);      // the first step is the line's, not the frame's
+  EXPECT_EQ(heard.steps[120].right.col, 320);    // the sine's start
+  EXPECT_EQ(heard.steps[16118].right.col, 300);  // the first circle's left end, (-1, 0)
+  EXPECT_EQ(heard.steps[18119].right.col, 300);  // the second one's
   const Step& hint = heard.steps.back();
   EXPECT_EQ(hint.cue, kHintCue);
   EXPECT_EQ(hint.ms, 0);
@@ -247,15 +250,20 @@ TEST_F(Trace, only_points_drawn_before_a_wait_count_and_white_is_the_screens_own
   putpixel(200, 300, 2);
   putpixel(1, 1, 2);  // a third point in one step is not heard
   delay(1);
+  putpixel(401, 300, 2);  // two points in one column: the upper one is the right-hand voice
+  putpixel(401, 100, 2);
+  delay(1);
   delay(1);  // inside the plot, a step without points is a silent one
   outtextxy(5, 470, "Tecle <ESC> para retornar.");
-  ASSERT_EQ(heard.steps.size(), 3u);
-  expect_voice("right", heard.steps[0].right, {true, 440 * std::exp2(140 / 120.0), 0.25, false});
-  expect_voice("left", heard.steps[0].left, {true, 440 * std::exp2(-60 / 120.0), -0.375, true});
-  EXPECT_FALSE(heard.steps[1].right.on);
-  EXPECT_FALSE(heard.steps[1].left.on);
-  EXPECT_EQ(heard.steps[1].ms, 1);
-  EXPECT_EQ(heard.steps[2].cue, kHintCue);
+  ASSERT_EQ(heard.steps.size(), 4u);
+  expect_voice("right", heard.steps[0].right, {true, 987.767, 0.25, false});
+  expect_voice("left", heard.steps[0].left, {true, 311.127, -0.375, true});
+  EXPECT_EQ(heard.steps[1].right.row, 100);
+  EXPECT_EQ(heard.steps[1].left.row, 300);
+  EXPECT_FALSE(heard.steps[2].right.on);
+  EXPECT_FALSE(heard.steps[2].left.on);
+  EXPECT_EQ(heard.steps[2].ms, 1);
+  EXPECT_EQ(heard.steps[3].cue, kHintCue);
 }
 
 // ---- The synthesiser ----
