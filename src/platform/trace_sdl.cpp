@@ -98,7 +98,7 @@ void start_sdl_trace() {
   tried = true;
   auto* t = new SdlTrace;
   if (!t->open()) {
-    std::fprintf(stderr, "curvana: no sound: %s\n", SDL_GetError());
+    std::fprintf(stderr, "curvana: sem som: %s\n", SDL_GetError());
     delete t;
     return;
   }
