@@ -100,7 +100,8 @@ TEST(TraceOnTheDesktop, the_disk_audio_driver_hears_the_parabola_rise_and_the_si
   while (first < a.frames() && silent(a, first)) ++first;
   while (last > first && silent(a, last - 1)) --last;
   ASSERT_LT(first, last) << "the file holds no sound";
-  // Silence before the plot (the 300 ms wait) and after the hint (most of the last 900 ms).
+  // Silence before the plot (the 300 ms wait) and after the hint (the most of the last 1.5 s that
+  // the device has played by the time it closes).
   EXPECT_GE(first, static_cast<size_t>(0.25 * kRate));
   EXPECT_GE(a.frames() - last, static_cast<size_t>(0.4 * kRate));
   // The plot lasted 4001 + 15998 steps of one millisecond, and the hint's notes 330 ms.
