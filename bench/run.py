@@ -439,6 +439,13 @@ class Bench:
                  f"{r['ratio']:.5f} ({r['taken_ms']:.0f} ms for {r['asked_ms']} ms asked)",
                  "<= 1.02", r["ratio"] <= 1.02)
         self.row("page size", "build-web/curvana.html", f"{r['page_bytes']} bytes")
+        out = subprocess.run(["node", os.path.join(ROOT, "tests", "web", "pacing.mjs"), "--json",
+                              "--som"], capture_output=True, text=True, timeout=900,
+                             check=True).stdout
+        s = json.loads(out.strip().splitlines()[-1])
+        self.row("  with the audio trace", "browser, trig curve 5s",
+                 f"pacing ratio {s['ratio']:.5f} (off {r['ratio']:.5f})", "as off",
+                 s["ratio"] <= 1.02)
 
     def run(self):
         started = datetime.datetime.now()
