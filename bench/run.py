@@ -239,7 +239,7 @@ class Bench:
         self.row("  with the audio trace", name,
                  f"pacing ratio {ratio:.5f} (off {ratio_off:.5f}, on/off {ratio / ratio_off:.5f}); "
                  f"CPU {cpu * 100:.1f} % (off {cpu_off * 100:.1f} %); {len(results)} runs",
-                 "ratio and CPU as off", ratio <= 1.02 and cpu <= 0.10)
+                 "<= 1.02, <= 10 %", ratio <= 1.02 and cpu <= 0.10)
 
     # ---- 3 and 6: idle CPU and memory of the real program ----
     def idle_and_memory(self):
@@ -444,7 +444,7 @@ class Bench:
                              check=True).stdout
         s = json.loads(out.strip().splitlines()[-1])
         self.row("  with the audio trace", "browser, trig curve 5s",
-                 f"pacing ratio {s['ratio']:.5f} (off {r['ratio']:.5f})", "as off",
+                 f"pacing ratio {s['ratio']:.5f} (off {r['ratio']:.5f})", "<= 1.02",
                  s["ratio"] <= 1.02)
 
     def run(self):
