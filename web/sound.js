@@ -161,9 +161,18 @@ var curvanaSound = (function () {
     if (sound.ctx.state === "suspended") sound.ctx.resume().catch(() => {});
   }
 
+  // Told through the screen's mirror for assistive technology (web/a11y.js), in its polite live
+  // region with the program's other announcements; a page without the mirror, or not running
+  // (the mirror is hidden then), has a region of this control's own.
   function announce(text) {
-    const region = document.getElementById("som-status");
-    if (region) region.textContent = text;
+    const mirror = typeof curvanaA11y === "object" ? curvanaA11y : null;
+    const say = document.getElementById("a11y-say");
+    const running = document.body.classList.contains("running");
+    const region = mirror && say && running ? say : document.getElementById("som-status");
+    if (!region) return;
+    if (mirror && region === say) mirror.log.push({ text, assertive: false, about: "sound" });
+    if (region.textContent === text) region.textContent = "";
+    region.textContent = text;
   }
 
   function set(on, spoken) {

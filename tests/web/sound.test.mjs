@@ -58,9 +58,10 @@ describe("the page's audio trace", () => {
     await som.click();
     assert.equal(await som.getAttribute("aria-pressed"), "true");
     assert.equal(await page.evaluate(() => localStorage.getItem("curvana.som")), "1");
-    const status = page.locator("#som-status");
-    assert.equal(await status.getAttribute("aria-live"), "polite");
-    assert.match(await status.textContent(), /^Som ligado/);
+    // Announced in the screen mirror's polite live region, with the program's announcements.
+    const say = page.locator("#a11y-say");
+    assert.equal(await say.getAttribute("aria-live"), "polite");
+    assert.match(await say.textContent(), /^Som ligado/);
     // The audio starts from that click.
     await page.waitForFunction(() => window.curvanaSound.ctx && window.curvanaSound.ctx.state === "running");
     // A click hands the keys back to the program: the main screen's menu still answers.
@@ -71,7 +72,9 @@ describe("the page's audio trace", () => {
     assert.equal(await som.getAttribute("aria-pressed"), "true", "remembered");
     await som.click();
     assert.equal(await som.getAttribute("aria-pressed"), "false");
-    assert.equal(await status.textContent(), "Som desligado.");
+    assert.equal(await say.textContent(), "Som desligado.");
+    const told = await page.evaluate(() => window.curvanaA11y.log.filter((a) => a.about === "sound"));
+    assert.deepEqual(told.map((a) => a.text), ["Som desligado."], "the reloaded page's log");
     assert.equal(await page.evaluate(() => localStorage.getItem("curvana.som")), "0");
     assert.deepEqual(errors, []);
     await context.close();
