@@ -162,17 +162,14 @@ var curvanaSound = (function () {
   }
 
   // Told through the screen's mirror for assistive technology (web/a11y.js), in its polite live
-  // region with the program's other announcements; a page without the mirror, or not running
-  // (the mirror is hidden then), has a region of this control's own.
+  // region with the program's other announcements. (The control is shown only while the program
+  // runs, and so is the mirror.)
   function announce(text) {
-    const mirror = typeof curvanaA11y === "object" ? curvanaA11y : null;
     const say = document.getElementById("a11y-say");
-    const running = document.body.classList.contains("running");
-    const region = mirror && say && running ? say : document.getElementById("som-status");
-    if (!region) return;
-    if (mirror && region === say) mirror.log.push({ text, assertive: false, about: "sound" });
-    if (region.textContent === text) region.textContent = "";
-    region.textContent = text;
+    if (!say) return;
+    if (typeof curvanaA11y === "object") curvanaA11y.log.push({ text, assertive: false, about: "sound" });
+    if (say.textContent === text) say.textContent = "";
+    say.textContent = text;
   }
 
   function set(on, spoken) {
