@@ -30,9 +30,10 @@ var curvanaPage = (function () {
   // than 640x480 gets the fraction that fits, keeping the aspect.
   function fit() {
     if (!canvas) return;
-    const bar = document.fullscreenElement ? 0 : document.getElementById("bar").offsetHeight;
+    // The stage's box: the page less its controls and the on-screen keypad.
+    const stage = document.getElementById("stage");
     const dpr = window.devicePixelRatio || 1;
-    const w = window.innerWidth, h = window.innerHeight - bar;
+    const w = stage.clientWidth, h = stage.clientHeight;
     const k = Math.floor(Math.min((w * dpr) / 640, (h * dpr) / 480));
     const f = k >= 1 ? k / dpr : Math.max(0.1, Math.min(w / 640, h / 480));
     canvas.style.width = 640 * f + "px";
@@ -171,6 +172,7 @@ var curvanaPage = (function () {
   Module.stdin = () => null;  // no terminal: a key read in text mode is end of input
   Module.onAbort = (what) => fail(page.output + "\nErro interno: " + what);
   Module.curvanaPage = page;
+  page.wakeUp = wakeUp;  // for the page's other ways in: the keypad, taps on the canvas
 
   window.addEventListener("keydown", onKey, true);
   window.addEventListener("resize", fit);

@@ -15,6 +15,8 @@
 #include "platform/keyqueue.h"
 #include "platform/options.h"
 #include "platform/pacing.h"
+#include "platform/placement.h"
+#include "platform/pointer.h"
 #include "platform/trace_sdl.h"
 
 namespace platform {
@@ -130,6 +132,7 @@ class SdlDisplay final : public Display {
  private:
   bool create_window(std::string& why);
   void handle(const SDL_Event& e);
+  void handle_pointer(const SDL_Event& e);
   bool present();
   int changed_areas(SDL_Rect* areas);
   void toggle_fullscreen();
@@ -138,6 +141,9 @@ class SdlDisplay final : public Display {
   SDL_Window* window_ = nullptr;
   bool open_ = false;
   KeyQueue keys_;
+  pointer::Gesture gesture_;
+  bool reading_ = false;  // read_key waits for an event, with no key queued
+  Placement shown_at_;    // where the last present put the picture
   Pacing pacing_{kWindowPace};
   bool needs_full_present_ = true;
   SDL_Surface* last_surface_ = nullptr;
@@ -245,6 +251,12 @@ void SdlDisplay::handle(const SDL_Event& e) {
       if (k.count > 0) pace_observer().key_arrived();
       break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+      handle_pointer(e);
+      break;
     case SDL_TEXTINPUT:
       cp850_from_utf8(e.text.text, [this](uint8_t byte) {
         keys_.push(byte);
@@ -254,6 +266,31 @@ void SdlDisplay::handle(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+// Mouse buttons through the click policy into the type-ahead buffer. SDL reports the first finger
+// on a touch screen as the left button too; the others only as fingers, which spoil the click.
+void SdlDisplay::handle_pointer(const SDL_Event& e) {
+  if (e.type == SDL_FINGERDOWN) {
+    if (SDL_GetNumTouchFingers(e.tfinger.touchId) > 1) gesture_.spoil();
+    return;
+  }
+  // Window points as the last present placed the picture; the margins show no screen pixel.
+  auto at = [this](int x, int y) { return screen_at(shown_at_, x, y); };
+  if (e.type == SDL_MOUSEMOTION) {
+    for (int b = SDL_BUTTON_LEFT; b <= SDL_BUTTON_X2; ++b)
+      if (e.motion.state & SDL_BUTTON(b)) gesture_.move(b, at(e.motion.x, e.motion.y));
+    return;
+  }
+  const auto p = at(e.button.x, e.button.y);
+  if (e.type == SDL_MOUSEBUTTONDOWN) {
+    gesture_.down(e.button.button, p, e.button.button == SDL_BUTTON_LEFT);
+    return;
+  }
+  Point pressed;
+  if (!gesture_.up(e.button.button, p, &pressed)) return;
+  auto strokes = pointer::click_strokes(framebuffer(), pressed, *p, reading_ && keys_.empty());
+  if (pointer::queue(strokes, keys_) > 0) pace_observer().key_arrived();
 }
 
 // The screen areas, in whole tiles, where the framebuffer differs from the frame shown; each
@@ -321,6 +358,7 @@ bool SdlDisplay::present() {
   if (!drawn && !needs_full_present_) return false;
   const sdl::Placement where = sdl::place(surface->w, surface->h);
   if (where.w == 0) return false;
+  shown_at_.x = where.x, shown_at_.y = where.y, shown_at_.w = where.w, shown_at_.h = where.h;
 
   SDL_Rect areas[kMaxRects];
   int count = 0;
@@ -355,7 +393,9 @@ int16_t SdlDisplay::read_key() {
     if (!keys_.empty()) return keys_.pop();
     pace_observer().frame_shown(present());
     SDL_Event e;
+    reading_ = true;
     if (SDL_WaitEvent(&e)) handle(e);
+    reading_ = false;
   }
 }
 

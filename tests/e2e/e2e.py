@@ -4,10 +4,16 @@
 Modes:
   compare SCRIPT   play a key script into build/curvana and compare the window, at every
                    wait-plot and at the end, pixel for pixel with curvana-render's screens for the
-                   same script; when the script makes the program end, expect exit status 0
+                   same script; when the script makes the program end, expect exit status 0.
+                   The script may also click (see POINTER), compared line by line
   close SCRIPT     play a key script, then close the window the way a window manager does
                    (WM_DELETE_WINDOW); expect exit status 0 within a few seconds
   nodisplay        start with a display that is not there; expect the failure message, status 1
+
+POINTER lines of a script, TARGET a menu label (ASCII: Proximo, Graficos) or a screen point X,Y:
+  click TARGET [as KEY...]   a left click, expected to act as the keys after `as` would (the
+                             renderer is given those keys instead), or to change nothing
+  right-click TARGET, middle-click TARGET, drag TARGET TARGET   expected to change nothing
 
 Needs Xvfb, xdotool and xwd. Only the Python standard library is used.
 """
@@ -54,9 +60,53 @@ def parse_script(path):
                 steps.append((number, "type", rest))
             elif command == "wait-plot":
                 steps.append((number, "wait-plot", None))
+            elif command in POINTER_ACTIONS:
+                words = rest.split()
+                keys = words[words.index("as") + 1:] if "as" in words else []
+                targets = words[:words.index("as")] if "as" in words else words
+                if len(targets) != POINTER_ACTIONS[command] or (keys and command != "click"):
+                    raise Failure(f"{path}:{number}: bad {command} line")
+                steps.append((number, "pointer", (command, targets, keys)))
             else:
                 raise Failure(f"{path}:{number}: unknown command {command!r}")
     return steps
+
+
+POINTER_ACTIONS = {"click": 1, "right-click": 1, "middle-click": 1, "drag": 2}  # and targets
+MENU_POINTS = {name: (x + 4, 40) for name, x in (
+    ("Novo", 31), ("Editar", 106), ("Apagar", 188), ("Anterior", 258), ("Proximo", 341),
+    ("Limpar", 422), ("Graficos", 489), ("Sair", 578))}
+
+
+def screen_target(name):
+    """The screen point of a pointer target: a menu label's, or X,Y itself."""
+    if name in MENU_POINTS:
+        return MENU_POINTS[name]
+    x, _, y = name.partition(",")
+    return int(x), int(y)
+
+
+def before_plot(steps, index):
+    """True when the step is followed by a wait-plot, with at most pointer lines that change
+    nothing between them (clicks during the plot)."""
+    for _, kind, arg in steps[index + 1:]:
+        if kind == "wait-plot":
+            return True
+        if kind != "pointer" or arg[2]:
+            return False
+    return False
+
+
+def renderer_script(steps, path, out):
+    """The key script the renderer plays for a script with pointer lines: each click with keys
+    becomes those keys, every other pointer line an empty line, so line numbers stay."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    for number, kind, arg in steps:
+        if kind == "pointer":
+            lines[number - 1] = "key " + " ".join(arg[2]) if arg[2] else ""
+    with open(out, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
 
 
 # ---- Images: XWD in, PPM in, PNG out ----
@@ -277,7 +327,25 @@ class Bench:
 
     def send(self, kind, arg):
         delay = str(self.args.key_delay)
-        if kind == "key":
+        if kind == "pointer":
+            # Screen points to window points, at the middle of the scaled pixel.
+            width, height, scale = self.geometry
+            ox, oy = (width - WIDTH * scale) // 2, (height - HEIGHT * scale) // 2
+
+            def at(target):
+                x, y = screen_target(target)
+                return [str(ox + x * scale + scale // 2), str(oy + y * scale + scale // 2)]
+
+            action, targets, _ = arg
+            move = ["mousemove", "--window", self.window]
+            if action == "drag":
+                command = (move + at(targets[0]) + ["mousedown", "1"] + move + at(targets[1]) +
+                           ["mouseup", "1"])
+            else:
+                button = {"click": "1", "middle-click": "2", "right-click": "3"}[action]
+                command = move + at(targets[0]) + ["click", button]
+            self.x("xdotool", *command)
+        elif kind == "key":
             self.x("xdotool", "key", "--delay", delay, *arg, timeout=60)
         else:
             self.x("xdotool", "type", "--delay", delay, "--", arg, timeout=60)
@@ -293,6 +361,10 @@ def render(args, script, workdir):
     None while the program still waits for keys)."""
     prefix = os.path.join(workdir, "expected-line-")
     final = os.path.join(workdir, "expected-end.ppm")
+    steps = parse_script(script)
+    if any(kind == "pointer" for _, kind, _ in steps):
+        renderer_script(steps, script, os.path.join(workdir, "keys-for-renderer.keys"))
+        script = os.path.join(workdir, "keys-for-renderer.keys")
     done = subprocess.run([args.render, "--script", script, "--checkpoints", prefix, final],
                           capture_output=True, timeout=120)
     if done.returncode != 0:
@@ -352,13 +424,17 @@ def mode_compare(args, workdir, outdir):
         bench.start_program()
         wait_for_screen(bench, read_ppm(screens[0]), stall_s=3, limit_s=30, what="start",
                         outdir=outdir)
+        previous = screens[0]
         for index, (line, kind, arg) in enumerate(steps):
             if kind != "wait-plot":
                 bench.check_running()
                 bench.send(kind, arg)
             # Keys that start a plot are checked once the plot is done, at the wait-plot.
-            if index + 1 < len(steps) and steps[index + 1][1] == "wait-plot":
+            if before_plot(steps, index):
                 continue
+            if kind == "pointer" and not arg[2]:
+                screens[line] = previous  # a pointer line that must change nothing
+            previous = screens.get(line, previous)
             if line not in screens:
                 # The scripted run ended with this line's keys: so must the real one.
                 if index + 1 < len(steps):
