@@ -2,19 +2,25 @@
 // keyboard mapped to PC console key codes and delay paced on a running deadline.
 #include <SDL2/SDL.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/display_choice.h"
 #include "platform/display_sdl.h"
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/keyqueue.h"
 #include "platform/options.h"
 #include "platform/pacing.h"
+#include "platform/picture.h"
 #include "platform/placement.h"
 #include "platform/pointer.h"
 #include "platform/trace_sdl.h"
@@ -112,6 +118,9 @@ void sleep_until(int64_t deadline_ns) {
   }
 }
 
+// How long the title tells where a picture went.
+constexpr int64_t kTitleNoteNs = 4000000000;
+
 // Presents send only what changed since the last one, found by comparing the framebuffer with a
 // copy of the frame last shown, in tiles of this many pixels square. While plotting, a frame adds
 // a few pixels; sending the whole window 60 times a second would cost the window system a copy of
@@ -136,6 +145,8 @@ class SdlDisplay final : public Display {
   bool present();
   int changed_areas(SDL_Rect* areas);
   void toggle_fullscreen();
+  void save_picture();
+  void restore_title(int64_t now);
   [[noreturn]] void quit();
 
   SDL_Window* window_ = nullptr;
@@ -145,6 +156,7 @@ class SdlDisplay final : public Display {
   bool reading_ = false;  // read_key waits for an event, with no key queued
   Placement shown_at_;    // where the last present put the picture
   Pacing pacing_{kWindowPace};
+  int64_t title_until_ns_ = 0;  // while a picture's note is in the title: when it goes
   bool needs_full_present_ = true;
   SDL_Surface* last_surface_ = nullptr;
   int last_w_ = 0, last_h_ = 0;
@@ -170,18 +182,19 @@ bool SdlDisplay::create_window(std::string& why) {
   // a GPU costs a software rasteriser's worth of CPU for every frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    why = std::string("no display found: ") + SDL_GetError();
+  // Only the drivers that can show a window on this system's display are tried (see
+  // display_choice.h); SDL's own error for a failed probe names no display.
+  const DisplayEnvironment env = display_environment();
+  std::vector<std::string> built_in;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) built_in.push_back(SDL_GetVideoDriver(i));
+  const std::string drivers = drivers_to_try(built_in, env);
+  if (drivers.empty()) {
+    why = no_display_reason(env);
     return false;
   }
-  // Without a display SDL falls back to drivers that show nothing; a window nobody can see is no
-  // window, unless the user asked for such a driver by name.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (!asked || !*asked) &&
-      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    why = "no display found";
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = no_display_reason(env);
     return false;
   }
   int scale = 1;
@@ -223,6 +236,29 @@ void SdlDisplay::toggle_fullscreen() {
   needs_full_present_ = true;
 }
 
+// F12 keeps a picture of the screen: the framebuffer as it is, never drawn on, written beside a
+// 4x copy for printing; the title says where for a few seconds.
+void SdlDisplay::save_picture() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const PicturePaths paths = picture_paths(pictures_folder(), local, [](const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+  });
+  std::string error;
+  const bool saved = write_screen_png(paths.exact, framebuffer(), 1, error) &&
+                     write_screen_png(paths.print, framebuffer(), kPrintScale, error);
+  if (!saved) std::fprintf(stderr, "curvana: %s\n", error.c_str());
+  SDL_SetWindowTitle(window_, picture_title(saved, paths.exact).c_str());
+  title_until_ns_ = now_ns() + kTitleNoteNs;
+}
+
+void SdlDisplay::restore_title(int64_t now) {
+  if (title_until_ns_ == 0 || now < title_until_ns_) return;
+  SDL_SetWindowTitle(window_, "Curvana");
+  title_until_ns_ = 0;
+}
+
 void SdlDisplay::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -239,6 +275,10 @@ void SdlDisplay::handle(const SDL_Event& e) {
       bool alt = (mod & KMOD_ALT) != 0;
       if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
         if (!e.key.repeat) toggle_fullscreen();
+        break;
+      }
+      if (sym == SDLK_F12) {
+        if (!e.key.repeat) save_picture();  // a held key keeps one picture
         break;
       }
       Modifiers mods;
@@ -394,7 +434,15 @@ int16_t SdlDisplay::read_key() {
     pace_observer().frame_shown(present());
     SDL_Event e;
     reading_ = true;
-    if (SDL_WaitEvent(&e)) handle(e);
+    if (title_until_ns_ == 0) {
+      if (SDL_WaitEvent(&e)) handle(e);
+    } else {
+      // A picture's note is in the title: wake up in time to take it away.
+      const int64_t now = now_ns();
+      const int64_t left_ms = now < title_until_ns_ ? (title_until_ns_ - now) / 1000000 + 1 : 0;
+      if (SDL_WaitEventTimeout(&e, static_cast<int>(left_ms))) handle(e);
+      restore_title(now_ns());
+    }
     reading_ = false;
   }
 }
@@ -408,6 +456,7 @@ void SdlDisplay::wait(int16_t ms) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     present();
+    restore_title(now_ns());
   });
 }
 
