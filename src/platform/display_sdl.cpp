@@ -141,6 +141,7 @@ class SdlDisplay final : public Display {
  private:
   bool create_window(std::string& why);
   void handle(const SDL_Event& e);
+  void deliver(const KeyCodes& k);
   void handle_pointer(const SDL_Event& e);
   bool present();
   int changed_areas(SDL_Rect* areas);
@@ -152,6 +153,7 @@ class SdlDisplay final : public Display {
   SDL_Window* window_ = nullptr;
   bool open_ = false;
   KeyQueue keys_;
+  DesktopKeys key_reader_;
   pointer::Gesture gesture_;
   bool reading_ = false;  // read_key waits for an event, with no key queued
   Placement shown_at_;    // where the last present put the picture
@@ -270,27 +272,25 @@ void SdlDisplay::handle(const SDL_Event& e) {
         needs_full_present_ = true;
       break;
     case SDL_KEYDOWN: {
-      SDL_Keycode sym = e.key.keysym.sym;
-      Uint16 mod = e.key.keysym.mod;
-      bool alt = (mod & KMOD_ALT) != 0;
-      if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
-        if (!e.key.repeat) toggle_fullscreen();
-        break;
+      const Key key = sdl_key(e.key.keysym.sym, e.key.keysym.scancode);
+      const Modifiers mods = sdl_modifiers(e.key.keysym.mod);
+      // The keys the window keeps for itself; every other press goes to the program.
+      switch (window_key(key, mods)) {
+        case WindowKey::kFullScreen:
+          if (!e.key.repeat) toggle_fullscreen();
+          return;
+        case WindowKey::kPicture:
+          if (!e.key.repeat) save_picture();  // a held key keeps one picture
+          return;
+        case WindowKey::kNone:
+          break;
       }
-      if (sym == SDLK_F12) {
-        if (!e.key.repeat) save_picture();  // a held key keeps one picture
-        break;
-      }
-      Modifiers mods;
-      mods.ctrl = (mod & KMOD_CTRL) != 0;
-      mods.alt = alt;
-      mods.num_lock = (mod & KMOD_NUM) != 0;
-      KeyCodes k = map_sdl_key(sym, mods);
-      if (k.count == 1) keys_.push(k.code[0]);
-      if (k.count == 2) keys_.push_extended(k.code[1]);
-      if (k.count > 0) pace_observer().key_arrived();
+      deliver(key_reader_.key_down(key, mods, (e.key.keysym.mod & KMOD_RALT) != 0));
       break;
     }
+    case SDL_KEYUP:
+      key_reader_.key_up();
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION:
@@ -298,14 +298,17 @@ void SdlDisplay::handle(const SDL_Event& e) {
       handle_pointer(e);
       break;
     case SDL_TEXTINPUT:
-      cp850_from_utf8(e.text.text, [this](uint8_t byte) {
-        keys_.push(byte);
-        pace_observer().key_arrived();
-      });
+      key_reader_.text(e.text.text, [this](const KeyCodes& k) { deliver(k); });
       break;
     default:
       break;
   }
+}
+
+void SdlDisplay::deliver(const KeyCodes& k) {
+  if (k.count == 1) keys_.push(k.code[0]);
+  if (k.count == 2) keys_.push_extended(k.code[1]);
+  if (k.count > 0) pace_observer().key_arrived();
 }
 
 // Mouse buttons through the click policy into the type-ahead buffer. SDL reports the first finger
