@@ -11,7 +11,7 @@ target_link_options(curvana PRIVATE
   -sMINIFY_HTML=0  # the packaged emcc cannot run its HTML minifier
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_curvana_key_names,_curvana_key,_curvana_keys_waiting,_curvana_delay_ms,_curvana_delay_calls,_curvana_screen,_curvana_pointer,_curvana_stroke,_curvana_framebuffer,_curvana_palette_rgb,_curvana_page_hidden,_curvana_equations_stored
+  -sEXPORTED_FUNCTIONS=_main,_curvana_key_names,_curvana_key,_curvana_keys_waiting,_curvana_delay_ms,_curvana_delay_calls,_curvana_screen,_curvana_pointer,_curvana_stroke,_curvana_framebuffer,_curvana_palette_rgb,_curvana_trace,_curvana_page_hidden,_curvana_equations_stored
   # One module per concern, each its own --pre-js (SHELL: keeps CMake from merging the repeats).
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/canrun.js"  # before anything of the program runs
   # picture.js next: its keyboard listener must come before the program's (see there).
@@ -20,6 +20,7 @@ target_link_options(curvana PRIVATE
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/a11y.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pointer.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/keypad.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/sound.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/visibility.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/leave.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/title.js"
@@ -30,6 +31,7 @@ set_property(TARGET curvana APPEND PROPERTY LINK_DEPENDS
   ${PROJECT_SOURCE_DIR}/web/glue.js ${PROJECT_SOURCE_DIR}/web/a11y.js
   ${PROJECT_SOURCE_DIR}/web/shell.html
   ${PROJECT_SOURCE_DIR}/web/pointer.js ${PROJECT_SOURCE_DIR}/web/keypad.js
+  ${PROJECT_SOURCE_DIR}/web/sound.js
   ${PROJECT_SOURCE_DIR}/web/canrun.js ${PROJECT_SOURCE_DIR}/web/visibility.js
   ${PROJECT_SOURCE_DIR}/web/leave.js ${PROJECT_SOURCE_DIR}/web/title.js
   ${PROJECT_SOURCE_DIR}/web/fullscreen-escape.js ${PROJECT_SOURCE_DIR}/web/ime.js

@@ -19,10 +19,12 @@
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/keyqueue.h"
+#include "platform/options.h"
 #include "platform/pacing.h"
 #include "platform/picture.h"
 #include "platform/placement.h"
 #include "platform/pointer.h"
+#include "platform/trace_sdl.h"
 
 namespace platform {
 
@@ -165,6 +167,7 @@ bool SdlDisplay::open(std::string& why) {
     SDL_ShowWindow(window_);  // opened again after close: the hidden window comes back
   else if (!create_window(why))
     return false;
+  if (options().trace) start_sdl_trace();
   SDL_StartTextInput();
   keys_.clear();
   needs_full_present_ = true;
