@@ -1,0 +1,31 @@
+// The desktop program's start-up: its command line, read into the options before the program runs.
+#pragma once
+#include <string>
+
+#include "platform/options.h"
+
+namespace platform {
+
+// What the command line asks for.
+struct CommandLine {
+  enum class Action { run, help, version, error };
+  Action action = Action::run;
+  Options options;
+  std::string bad;  // with Action::error: the argument not understood, as given
+};
+
+// Reads the arguments after the program's name, left to right; `speech_env` is the value of
+// CURVANA_FALA (null when unset). Pure: prints nothing and changes no global state.
+CommandLine parse_command_line(int argc, const char* const* argv, const char* speech_env);
+
+// The usage text of --help, in Portuguese, ending in a line break.
+std::string usage_text();
+// The text of --version, ending in a line break.
+std::string version_text();
+
+// The desktop program's entry: reads the command line, answers --help and --version, refuses an
+// unknown argument with status 2, and otherwise fills in options() and returns program()'s status.
+// None of the answers opens a display.
+int start(int argc, char** argv, int (*program)());
+
+}  // namespace platform

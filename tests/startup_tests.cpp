@@ -1,0 +1,80 @@
+// The desktop program's command line: which arguments run, answer or are refused, and the
+// options they set.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/startup.h"
+
+namespace {
+
+using Action = platform::CommandLine::Action;
+
+struct Case {
+  std::vector<const char*> args;
+  const char* speech_env;
+  Action action;
+  bool whole_scale, speech, trace;
+  const char* bad;
+};
+
+TEST(CommandLine, reads_each_argument_into_an_action_and_the_options) {
+  const Case cases[] = {
+      {{}, nullptr, Action::run, false, false, false, ""},
+      {{"--escala-inteira"}, nullptr, Action::run, true, false, false, ""},
+      {{"--fala"}, nullptr, Action::run, false, true, false, ""},
+      {{"--som"}, nullptr, Action::run, false, false, true, ""},
+      {{"--som", "--escala-inteira", "--fala"}, nullptr, Action::run, true, true, true, ""},
+      {{"--fala", "--fala"}, nullptr, Action::run, false, true, false, ""},
+      // The environment turns speech on for launchers; only a non-empty value other than 0.
+      {{}, "1", Action::run, false, true, false, ""},
+      {{}, "0", Action::run, false, false, false, ""},
+      {{}, "", Action::run, false, false, false, ""},
+      {{"--som"}, "1", Action::run, false, true, true, ""},
+      // --help and --version answer whatever surrounds them, once they are reached.
+      {{"--help"}, nullptr, Action::help, false, false, false, ""},
+      {{"-h"}, nullptr, Action::help, false, false, false, ""},
+      {{"--version"}, nullptr, Action::version, false, false, false, ""},
+      {{"--fala", "--help", "--nada"}, nullptr, Action::help, false, true, false, ""},
+      {{"--version", "--help"}, nullptr, Action::version, false, false, false, ""},
+      // Anything else is refused and named, the first one found.
+      {{"--nada"}, nullptr, Action::error, false, false, false, "--nada"},
+      {{"--som", "-x", "--nada"}, nullptr, Action::error, false, false, true, "-x"},
+      {{"--nada", "--help"}, nullptr, Action::error, false, false, false, "--nada"},
+      {{"equacoes.txt"}, nullptr, Action::error, false, false, false, "equacoes.txt"},
+      {{""}, nullptr, Action::error, false, false, false, ""},
+      // No prefixes, no values, no other spellings.
+      {{"--fal"}, nullptr, Action::error, false, false, false, "--fal"},
+      {{"--fala=1"}, nullptr, Action::error, false, false, false, "--fala=1"},
+      {{"-fala"}, nullptr, Action::error, false, false, false, "-fala"},
+      {{"--FALA"}, nullptr, Action::error, false, false, false, "--FALA"},
+      {{"--help=x"}, nullptr, Action::error, false, false, false, "--help=x"},
+  };
+  for (const Case& c : cases) {
+    std::string shown;
+    for (const char* a : c.args) shown += std::string(" '") + a + "'";
+    SCOPED_TRACE("arguments:" + shown + " CURVANA_FALA=" + (c.speech_env ? c.speech_env : "unset"));
+    platform::CommandLine line =
+        platform::parse_command_line(static_cast<int>(c.args.size()), c.args.data(), c.speech_env);
+    EXPECT_EQ(line.action, c.action);
+    EXPECT_EQ(line.options.whole_scale, c.whole_scale);
+    EXPECT_EQ(line.options.speech, c.speech);
+    EXPECT_EQ(line.options.trace, c.trace);
+    EXPECT_EQ(line.bad, c.bad);
+  }
+}
+
+TEST(CommandLine, usage_names_every_option_it_accepts) {
+  const std::string usage = platform::usage_text();
+  for (const char* option :
+       {"--escala-inteira", "--fala", "--som", "--help", "--version", "CURVANA_FALA"}) {
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+    if (option[0] != '-') continue;
+    const char* args[] = {option};
+    EXPECT_NE(platform::parse_command_line(1, args, nullptr).action, Action::error) << option;
+  }
+  EXPECT_EQ(usage.back(), '\n');
+}
+
+}  // namespace
