@@ -48,9 +48,7 @@ void Scaler::Axis::build(int device, int screen) {
 }
 
 void Scaler::place(const Placement& where) {
-  if (built_ && where.x == where_.x && where.y == where_.y && where.w == where_.w &&
-      where.h == where_.h)
-    return;
+  if (built_ && where == where_) return;
   where_ = where;
   built_ = true;
   if (where.empty()) return;
