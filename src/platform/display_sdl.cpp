@@ -14,19 +14,9 @@
 #include "platform/keymap.h"
 #include "platform/keyqueue.h"
 #include "platform/options.h"
+#include "platform/pacing.h"
 #include "platform/placement.h"
 #include "platform/scaler.h"
-
-#ifdef CURVANA_PROBE
-#include "probe.h"  // bench/: timestamps of the benchmark build
-#else
-namespace probe {
-inline void key_arrived() {}
-inline void frame_shown(bool) {}
-inline void waited(int16_t) {}
-inline void key_wanted() {}
-}  // namespace probe
-#endif
 
 namespace platform {
 
@@ -51,24 +41,21 @@ bool lanes_of_bytes(const SDL_PixelFormat* format) {
 
 namespace {
 
-uint64_t now_ns() {
+// The pacing's clock and sleeper: CLOCK_MONOTONIC in nanoseconds.
+int64_t now_ns() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
-  return static_cast<uint64_t>(ts.tv_sec) * 1000000000u + static_cast<uint64_t>(ts.tv_nsec);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
-void sleep_until(uint64_t deadline_ns) {
+void sleep_until(int64_t deadline_ns) {
+  if (deadline_ns <= 0) return;
   timespec ts;
-  ts.tv_sec = static_cast<time_t>(deadline_ns / 1000000000u);
-  ts.tv_nsec = static_cast<long>(deadline_ns % 1000000000u);
+  ts.tv_sec = static_cast<time_t>(deadline_ns / 1000000000);
+  ts.tv_nsec = static_cast<long>(deadline_ns % 1000000000);
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) != 0) {
   }
 }
-
-constexpr uint64_t kFrameNs = 16666667;  // while busy, present at most about 60 times a second
-// After a stall this far behind the deadline (a window drag, the machine busy) the pace starts
-// again from now instead of catching up in a burst.
-constexpr uint64_t kResyncNs = 100000000;
 
 // Presents send only what changed since the last one, found by comparing the framebuffer with a
 // copy of the frame last shown, in tiles of this many pixels square. While plotting, a frame adds
@@ -113,8 +100,7 @@ class SdlDisplay final : public Display {
   std::vector<uint32_t> staging_;  // 32-bit pixels for a surface of another format, or the texture
   bool open_ = false;
   KeyQueue keys_;
-  uint64_t deadline_ns_ = 0;
-  uint64_t next_frame_ns_ = 0;  // when the window is next looked after while busy
+  Pacing pacing_{kWindowPace};
   bool needs_full_present_ = true;
   SDL_Surface* last_surface_ = nullptr;
   int last_w_ = 0, last_h_ = 0;
@@ -129,7 +115,7 @@ bool SdlDisplay::open(std::string& why) {
   SDL_StartTextInput();
   keys_.clear();
   needs_full_present_ = true;
-  deadline_ns_ = 0;
+  pacing_.restart();
   open_ = true;
   return true;
 }
@@ -294,13 +280,13 @@ void SdlDisplay::handle(const SDL_Event& e) {
       KeyCodes k = map_sdl_key(sym, mods);
       if (k.count == 1) keys_.push(k.code[0]);
       if (k.count == 2) keys_.push_extended(k.code[1]);
-      if (k.count > 0) probe::key_arrived();
+      if (k.count > 0) pace_observer().key_arrived();
       break;
     }
     case SDL_TEXTINPUT:
       cp850_from_utf8(e.text.text, [this](uint8_t byte) {
         keys_.push(byte);
-        probe::key_arrived();
+        pace_observer().key_arrived();
       });
       break;
     default:
@@ -466,34 +452,25 @@ void SdlDisplay::send(const Rect* areas, int count, bool everything) {
 }
 
 int16_t SdlDisplay::read_key() {
-  probe::key_wanted();
+  pace_observer().key_wanted();
   for (;;) {
     if (!keys_.empty()) return keys_.pop();
-    probe::frame_shown(present());
+    pace_observer().frame_shown(present());
     SDL_Event e;
     if (SDL_WaitEvent(&e)) handle(e);
   }
 }
 
 void SdlDisplay::wait(int16_t ms) {
-  probe::waited(ms);
-  uint64_t now = now_ns();
-  if (deadline_ns_ == 0 || now > deadline_ns_ + kResyncNs) deadline_ns_ = now;
-  deadline_ns_ += static_cast<uint64_t>(ms) * 1000000u;
+  pace_observer().waited(ms);
   // While the program is busy the window is looked after once a frame: its events are handled (a
   // close ends the program, keys go to the type-ahead buffer) and what was drawn is presented.
   // Once a frame, not once a step: pumping the window system's events costs several system calls.
-  for (;;) {
-    if (now >= next_frame_ns_) {
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) handle(e);
-      present();
-      next_frame_ns_ = now + kFrameNs;
-    }
-    if (now >= deadline_ns_) return;
-    sleep_until(std::min(deadline_ns_, next_frame_ns_));
-    now = now_ns();
-  }
+  pacing_.wait(ms, now_ns, sleep_until, [this] {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    present();
+  });
 }
 
 }  // namespace

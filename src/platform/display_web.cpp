@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/keyqueue.h"
+#include "platform/pacing.h"
 
 // The page's half of the display (web/glue.js).
 EM_JS(int, page_open, (), { return Module.curvanaPage.open(); });
@@ -22,13 +23,10 @@ namespace platform {
 
 namespace {
 
-constexpr double kFrameMs = 1000.0 / 60;  // present at most about 60 times a second while busy
-// After a stall this far behind the deadline (a hidden tab, a busy machine) the pace starts again
-// from now instead of catching up in a burst.
-constexpr double kResyncMs = 100;
-// Browsers stretch timers shorter than about 4 ms, so delay sleeps only once the deadline is at
-// least this far ahead; the running deadline absorbs whatever a timer oversleeps.
-constexpr double kMinSleepMs = 4;
+// The pacing's clock: the page's monotonic clock (milliseconds, microsecond resolution).
+int64_t now_ns() {
+  return static_cast<int64_t>(emscripten_get_now() * 1e6);
+}
 
 class WebDisplay final : public Display {
  public:
@@ -46,13 +44,10 @@ class WebDisplay final : public Display {
 
  private:
   void present(bool force);
-  void sleep(double ms);
 
   bool open_ = false;
   KeyQueue keys_;
-  double deadline_ = 0;
-  double last_present_ = -1e9;
-  double last_yield_ = 0;
+  Pacing pacing_{kPagePace};
   double delay_ms_ = 0;     // milliseconds asked of delay since the page started
   double delay_calls_ = 0;  // delay calls since the page started
   uint32_t rgba_[kWidth * kHeight];
@@ -67,7 +62,7 @@ bool WebDisplay::open(std::string& why) {
   }
   open_ = true;
   keys_.clear();
-  deadline_ = 0;
+  pacing_.restart();
   present(true);
   return true;
 }
@@ -90,12 +85,6 @@ void WebDisplay::present(bool force) {
   const uint8_t* fb = framebuffer();
   for (int i = 0; i < kWidth * kHeight; ++i) rgba_[i] = colours[fb[i] & 15];
   page_show(rgba_, kWidth, kHeight);
-  last_present_ = emscripten_get_now();
-}
-
-void WebDisplay::sleep(double ms) {
-  page_sleep(ms > 0 ? static_cast<int>(ms) : 0);
-  last_yield_ = emscripten_get_now();
 }
 
 int16_t WebDisplay::read_key() {
@@ -103,23 +92,23 @@ int16_t WebDisplay::read_key() {
     if (!keys_.empty()) return keys_.pop();
     present(false);
     page_wait_key();
-    last_yield_ = emscripten_get_now();
+    pacing_.yielded(now_ns());
   }
 }
 
 void WebDisplay::wait(int16_t ms) {
   delay_ms_ += ms;
   delay_calls_ += 1;
-  double now = emscripten_get_now();
-  if (deadline_ == 0 || now > deadline_ + kResyncMs) deadline_ = now;
-  deadline_ += ms;
-  if (now - last_present_ >= kFrameMs) present(false);
   // The browser gets its turn (to show the canvas and deliver keys) when the deadline is far
-  // enough ahead to sleep, and at least once a frame even when the program is behind.
-  if (deadline_ - now >= kMinSleepMs)
-    sleep(deadline_ - now);
-  else if (now - last_yield_ >= kFrameMs)
-    sleep(0);
+  // enough ahead to sleep, and at least once a frame even when the program is behind; the
+  // running deadline absorbs whatever a timer oversleeps.
+  pacing_.wait(
+      ms, now_ns,
+      [](int64_t until_ns) {
+        const int64_t left = until_ns - now_ns();
+        page_sleep(left > 0 ? static_cast<int>(left / 1000000) : 0);
+      },
+      [this] { present(false); });
 }
 
 int WebDisplay::key(const char* key, const char* code, Modifiers mods) {

@@ -1,0 +1,200 @@
+// The pace of delay, driven by a fake clock: how long runs of delays take whatever the presents
+// cost, when a stall restarts the pace, and how often the screen is looked after, under the
+// window's rules and the page's.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/pacing.h"
+
+namespace {
+
+using platform::PaceRules;
+using platform::Pacing;
+
+constexpr int64_t kMs = 1000000;
+constexpr int64_t kFrame = platform::kWindowPace.frame_ns;
+
+// A display on a clock that moves only when the pacing sleeps, when a look-after costs its time
+// and when the program works.
+struct FakeDisplay {
+  explicit FakeDisplay(PaceRules rules, int64_t present_ns = 0)
+      : pacing(rules), present_ns(present_ns) {}
+
+  void wait(int ms) {
+    pacing.wait(
+        ms, [this] { return now; },
+        [this](int64_t until) {
+          sleeps.push_back(until - now);
+          now = std::max(now, until);
+        },
+        [this] {
+          looked_after.push_back(now);
+          now += present_ns;
+        });
+  }
+  // The program's own work between two delays.
+  void work(int64_t ns) { now += ns; }
+
+  Pacing pacing;
+  int64_t present_ns;
+  int64_t now = 0;
+  std::vector<int64_t> looked_after;  // when each look-after began
+  std::vector<int64_t> sleeps;        // how long each sleep was asked to last; 0 is a yield
+};
+
+std::string ms(int64_t ns) {
+  return std::to_string(ns / kMs) + "." + std::to_string(ns % kMs) + " ms";
+}
+
+TEST(Pacing, a_run_of_1_ms_delays_takes_its_milliseconds_however_long_each_present_takes) {
+  for (int64_t present : {int64_t{0}, 1 * kMs, 5 * kMs, 12 * kMs, 16 * kMs}) {
+    SCOPED_TRACE("each present takes " + ms(present));
+    FakeDisplay window(platform::kWindowPace, present);
+    for (int k = 1; k <= 1000; ++k) {
+      window.wait(1);
+      ASSERT_GE(window.now, k * kMs) << "delay " << k << " returned early";
+    }
+    // The window sleeps to the deadline itself: the thousandth delay ends at 1000 ms exactly.
+    EXPECT_EQ(window.pacing.deadline_ns(), 1000 * kMs);
+    EXPECT_EQ(window.now, 1000 * kMs) << "got " << ms(window.now);
+
+    // The page keeps the same deadline; it does not sleep for less than 4 ms and presents only
+    // at the start of a delay, so its clock ends within 4 ms before to one present after it.
+    FakeDisplay page(platform::kPagePace, present);
+    for (int k = 0; k < 1000; ++k) page.wait(1);
+    EXPECT_EQ(page.pacing.deadline_ns(), 1000 * kMs);
+    EXPECT_GT(page.now, 996 * kMs) << "got " << ms(page.now);
+    EXPECT_LE(page.now, 1000 * kMs + present) << "got " << ms(page.now);
+  }
+}
+
+TEST(Pacing, only_a_stall_longer_than_the_threshold_restarts_the_pace_and_only_once) {
+  // A stall of the program halfway through 1000 delays of 1 ms, with presents of 5 ms all along.
+  // Up to the threshold (100 ms behind the deadline) the lost time is caught up and the run ends
+  // on time; beyond it the pace starts again from the stall's end and the run ends that much
+  // later, and no more: the presents after it do not restart the pace again.
+  struct Case {
+    int64_t stall;
+    bool restarts;
+  };
+  for (const Case& c : {Case{1 * kMs, false}, Case{40 * kMs, false}, Case{90 * kMs, false},
+                        Case{115 * kMs, true}, Case{250 * kMs, true}}) {
+    SCOPED_TRACE("a stall of " + ms(c.stall));
+    for (const PaceRules& rules : {platform::kWindowPace, platform::kPagePace}) {
+      SCOPED_TRACE(rules.min_sleep_ns == 0 ? "the window" : "the page");
+      FakeDisplay display(rules, 5 * kMs);
+      int64_t behind = 0;  // how far behind the deadline the program is when the stall ends
+      for (int k = 0; k < 1000; ++k) {
+        if (k == 500) {
+          display.work(c.stall);
+          behind = display.now - display.pacing.deadline_ns();
+          // The stall starts within a present or a short sleep of the deadline.
+          ASSERT_GT(behind, c.stall - 5 * kMs);
+          ASSERT_LT(behind, c.stall + 5 * kMs);
+        }
+        display.wait(1);
+      }
+      const int64_t end = 1000 * kMs + (c.restarts ? behind : 0);
+      EXPECT_EQ(display.pacing.deadline_ns(), end);
+      if (rules.min_sleep_ns == 0) {
+        EXPECT_EQ(display.now, end) << "got " << ms(display.now);
+      } else {  // the page may end up to 4 ms early; it never sleeps less than that
+        EXPECT_LE(display.now, end + 5 * kMs) << "got " << ms(display.now);
+        EXPECT_GT(display.now, end - rules.min_sleep_ns) << "got " << ms(display.now);
+      }
+    }
+  }
+}
+
+TEST(Pacing, the_window_is_looked_after_exactly_once_a_frame_while_on_pace) {
+  FakeDisplay window(platform::kWindowPace, 2 * kMs);
+  for (int k = 0; k < 1000; ++k) window.wait(1);
+  // Frames start at 0 and every 16.666667 ms after; the 61st would be after the run.
+  ASSERT_EQ(window.looked_after.size(), 60u);
+  for (size_t i = 0; i < window.looked_after.size(); ++i)
+    EXPECT_EQ(window.looked_after[i], static_cast<int64_t>(i) * kFrame) << "frame " << i;
+}
+
+TEST(Pacing, the_screen_is_looked_after_once_a_frame_when_busy_behind_or_in_a_long_delay) {
+  // The gaps between look-afters stay between one frame and one frame plus the longest step the
+  // clock takes in each program.
+  struct Program {
+    const char* what;
+    int64_t work;  // between two delays
+    int delay_ms;
+    int delays;
+    int64_t longest_step;
+  };
+  for (const Program& p : {Program{"behind: 3 ms of work per 1 ms delay", 3 * kMs, 1, 400, 4 * kMs},
+                           Program{"on pace with a little work", kMs / 4, 1, 1000, 1 * kMs},
+                           Program{"five delays of 200 ms", 0, 200, 5, 1}}) {
+    SCOPED_TRACE(p.what);
+    FakeDisplay window(platform::kWindowPace);
+    for (int k = 0; k < p.delays; ++k) {
+      window.work(p.work);
+      window.wait(p.delay_ms);
+    }
+    const std::vector<int64_t>& t = window.looked_after;
+    ASSERT_GE(t.size(), static_cast<size_t>(window.now / (kFrame + p.longest_step)));
+    for (size_t i = 1; i < t.size(); ++i) {
+      EXPECT_GE(t[i] - t[i - 1], kFrame) << "look-after " << i << " at " << ms(t[i]);
+      EXPECT_LT(t[i] - t[i - 1], kFrame + p.longest_step) << "look-after " << i;
+    }
+  }
+}
+
+TEST(Pacing, the_page_sleeps_at_least_4_ms_and_yields_once_a_frame_when_behind) {
+  // On pace: after the first delay's yield, sleeps of whole 4 ms, the time of four delays each;
+  // the browser handles events while the program sleeps, so a long delay is one sleep.
+  FakeDisplay page(platform::kPagePace);
+  for (int k = 0; k < 400; ++k) page.wait(1);
+  page.wait(300);
+  ASSERT_EQ(page.sleeps.size(), 102u);
+  EXPECT_EQ(page.sleeps.front(), 0);
+  for (size_t i = 1; i < 101; ++i) EXPECT_EQ(page.sleeps[i], 4 * kMs) << "sleep " << i;
+  EXPECT_EQ(page.sleeps.back(), 300 * kMs);
+
+  // Behind (2 ms of work per 1 ms delay): never a real sleep, one yield every frame.
+  FakeDisplay behind(platform::kPagePace);
+  std::vector<int64_t> yields;
+  for (int k = 0; k < 300; ++k) {
+    behind.work(2 * kMs);
+    size_t before = behind.sleeps.size();
+    behind.wait(1);
+    for (size_t i = before; i < behind.sleeps.size(); ++i) {
+      EXPECT_EQ(behind.sleeps[i], 0) << "delay " << k;
+      yields.push_back(behind.now);
+    }
+  }
+  ASSERT_GE(yields.size(), static_cast<size_t>(behind.now / (kFrame + 2 * kMs)));
+  for (size_t i = 1; i < yields.size(); ++i) {
+    EXPECT_GE(yields[i] - yields[i - 1], kFrame) << "yield " << i;
+    EXPECT_LT(yields[i] - yields[i - 1], kFrame + 2 * kMs) << "yield " << i;
+  }
+
+  // A key read is the browser's turn too: the next yield is a frame after it.
+  behind.pacing.yielded(behind.now);
+  const int64_t read_at = behind.now;
+  size_t before = behind.sleeps.size();
+  while (behind.now < read_at + kFrame + 4 * kMs) {
+    behind.work(2 * kMs);
+    behind.wait(1);
+  }
+  ASSERT_EQ(behind.sleeps.size(), before + 1);
+}
+
+TEST(Pacing, reopening_the_screen_starts_the_pace_afresh) {
+  FakeDisplay window(platform::kWindowPace);
+  for (int k = 0; k < 10; ++k) window.wait(1);
+  window.work(50 * kMs);  // text mode for a while: no catching up on return
+  window.pacing.restart();
+  const int64_t back = window.now;
+  window.wait(1);
+  EXPECT_EQ(window.now, back + 1 * kMs);
+}
+
+}  // namespace
