@@ -1,6 +1,6 @@
 // The page's half of the browser display (src/platform/display_web.cpp has the other half): the
-// canvas, its whole-number scale and the full-screen toggle, keyboard events, the waits that
-// hand the browser its turn, and what the page shows after "Sair" or when the program cannot run.
+// canvas, the full-screen toggle, keyboard events, the waits that hand the browser its turn, and
+// what the page shows after "Sair" or when the program cannot run (web/fit.js places the canvas).
 //
 // After "Sair" the page shows a closing screen with a button that loads the page afresh (the
 // equations live only in memory, as on the desktop). When the graphics cannot start, the
@@ -24,19 +24,6 @@ var curvanaPage = (function () {
 
   function show(state) {
     document.body.className = state;
-  }
-
-  // The largest whole number of device pixels per pixel that fits, at least 1; a window smaller
-  // than 640x480 gets the fraction that fits, keeping the aspect.
-  function fit() {
-    if (!canvas) return;
-    const bar = document.fullscreenElement ? 0 : document.getElementById("bar").offsetHeight;
-    const dpr = window.devicePixelRatio || 1;
-    const w = window.innerWidth, h = window.innerHeight - bar;
-    const k = Math.floor(Math.min((w * dpr) / 640, (h * dpr) / 480));
-    const f = k >= 1 ? k / dpr : Math.max(0.1, Math.min(w / 640, h / 480));
-    canvas.style.width = 640 * f + "px";
-    canvas.style.height = 480 * f + "px";
   }
 
   function toggleFullscreen() {
@@ -97,11 +84,16 @@ var curvanaPage = (function () {
     image = ctx.createImageData(640, 480);
     page.running = true;
     show("running");
-    fit();
+    curvanaFit.apply();  // web/fit.js: the canvas's size and place
     return 1;
   };
 
   page.show = function (rgba, width, height) {
+    if (image.width !== width || image.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+      image = ctx.createImageData(width, height);
+    }
     image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
     ctx.putImageData(image, 0, 0);
     page.presents++;
@@ -173,8 +165,6 @@ var curvanaPage = (function () {
   Module.curvanaPage = page;
 
   window.addEventListener("keydown", onKey, true);
-  window.addEventListener("resize", fit);
-  document.addEventListener("fullscreenchange", fit);
   // The page's script stands at the end of its body, so the elements are there already.
   document.getElementById("fullscreen").addEventListener("click", (e) => {
     e.currentTarget.blur();  // keys go to the program, not to a focused button

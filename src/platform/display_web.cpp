@@ -3,12 +3,16 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/keyqueue.h"
+#include "platform/options.h"
 #include "platform/pacing.h"
+#include "platform/placement.h"
+#include "platform/scaler.h"
 
 // The page's half of the display (web/glue.js).
 EM_JS(int, page_open, (), { return Module.curvanaPage.open(); });
@@ -41,6 +45,11 @@ class WebDisplay final : public Display {
   int keys_waiting() const { return keys_.size(); }
   double delay_ms() const { return delay_ms_; }
   double delay_calls() const { return delay_calls_; }
+  // The page's space for the picture changed (device pixels): returns where the picture goes.
+  const Placement& place(int space_w, int space_h, bool whole_scale);
+  void redraw() {
+    if (open_) present(true);
+  }
 
  private:
   void present(bool force);
@@ -51,6 +60,12 @@ class WebDisplay final : public Display {
   double delay_ms_ = 0;     // milliseconds asked of delay since the page started
   double delay_calls_ = 0;  // delay calls since the page started
   uint32_t rgba_[kWidth * kHeight];
+  // At a fraction the canvas holds the picture at its size in device pixels, resampled here; at
+  // a whole number it holds the 640x480 screen and the browser multiplies it (nearest-neighbour,
+  // exact), which costs far less.
+  Placement where_{};
+  Scaler scaler_;
+  std::vector<uint32_t> scaled_;
 };
 
 WebDisplay web;
@@ -83,8 +98,24 @@ void WebDisplay::present(bool force) {
     colours[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
   }
   const uint8_t* fb = framebuffer();
-  for (int i = 0; i < kWidth * kHeight; ++i) rgba_[i] = colours[fb[i] & 15];
-  page_show(rgba_, kWidth, kHeight);
+  if (where_.empty() || where_.whole) {
+    for (int i = 0; i < kWidth * kHeight; ++i) rgba_[i] = colours[fb[i] & 15];
+    page_show(rgba_, kWidth, kHeight);
+    return;
+  }
+  scaler_.convert(fb, Rect{0, 0, kWidth, kHeight}, colours, scaled_.data(), where_.w);
+  page_show(scaled_.data(), where_.w, where_.h);
+}
+
+const Placement& WebDisplay::place(int space_w, int space_h, bool whole_scale) {
+  options().whole_scale = whole_scale;
+  where_ = platform::place(space_w, space_h, whole_scale);
+  if (!where_.empty() && !where_.whole) {
+    // The canvas is the picture alone: the page puts it at (x, y).
+    scaler_.place(Placement{0, 0, where_.w, where_.h, 0});
+    scaled_.resize(static_cast<size_t>(where_.w) * where_.h);
+  }
+  return where_;
 }
 
 int16_t WebDisplay::read_key() {
@@ -148,6 +179,20 @@ EMSCRIPTEN_KEEPALIVE int curvana_key(int modifiers) {
 
 EMSCRIPTEN_KEEPALIVE int curvana_keys_waiting() {
   return platform::web.keys_waiting();
+}
+
+// The picture's place in the page's space of space_w x space_h device pixels (the whole-number
+// scale when `whole` is 1): x, y, w, h and the whole number (0 for a fraction), five ints.
+EMSCRIPTEN_KEEPALIVE const int* curvana_place(int space_w, int space_h, int whole) {
+  static int out[5];
+  const platform::Placement& p = platform::web.place(space_w, space_h, whole != 0);
+  out[0] = p.x, out[1] = p.y, out[2] = p.w, out[3] = p.h, out[4] = p.whole;
+  return out;
+}
+
+// Shows the screen again at once, as after a change of place (the program may be waiting).
+EMSCRIPTEN_KEEPALIVE void curvana_redraw() {
+  platform::web.redraw();
 }
 
 // What delay was asked for since the page started: milliseconds and calls.
