@@ -88,6 +88,13 @@ TEST(scaler, a_whole_scale_is_plain_nearest_neighbour_and_one_colour_stays_that_
         ASSERT_EQ(s.at(x, y), colours[fb[screen->y * W + screen->x]]) << name(w, h);
       }
   }
+  // A space too small to show anything gets nothing written.
+  for (const auto& [w, h] : {std::pair{9, 7}, {2, 1}, {12, 6}}) {
+    Space s(w, h);
+    const Rect r = s.convert(fb, Rect{0, 0, W, H});
+    EXPECT_EQ(r.w * r.h, 0) << name(w, h);
+    for (uint32_t v : s.pixels) ASSERT_EQ(v, 0x12345678u) << name(w, h);
+  }
   // The blend weights add up exactly: a screen of one colour has no other at any scale.
   const std::vector<uint8_t> grey(W * H, 7);
   for (const auto& [w, h] : kSpaces) {

@@ -20,7 +20,7 @@ var curvanaPage = (function () {
     presents: 0,
     keyLog: null,     // when an array, the codes of every key press are appended to it
   };
-  let canvas = null, ctx = null, image = null;
+  let canvas = null, ctx = null;
 
   function show(state) {
     document.body.className = state;
@@ -81,21 +81,21 @@ var curvanaPage = (function () {
     canvas = document.getElementById("screen");
     ctx = canvas && canvas.getContext("2d");
     if (!ctx) return 0;
-    image = ctx.createImageData(640, 480);
     page.running = true;
     show("running");
     curvanaFit.apply();  // web/fit.js: the canvas's size and place
     return 1;
   };
 
-  page.show = function (rgba, width, height) {
-    if (image.width !== width || image.height !== height) {
+  // The picture (width x height RGBA pixels at rgba) of which the rectangle (x, y, w, h) changed:
+  // put on the canvas straight from the program's memory, that rectangle only.
+  page.show = function (rgba, width, height, x, y, w, h) {
+    if (canvas.width !== width || canvas.height !== height) {
       canvas.width = width;
       canvas.height = height;
-      image = ctx.createImageData(width, height);
     }
-    image.data.set(HEAPU8.subarray(rgba, rgba + width * height * 4));
-    ctx.putImageData(image, 0, 0);
+    const pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    ctx.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
     page.presents++;
   };
 

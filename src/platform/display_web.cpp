@@ -2,7 +2,9 @@
 // getch and delay yielding to the browser through Asyncify. The page side lives in web/glue.js.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/display.h"
@@ -18,7 +20,10 @@
 EM_JS(int, page_open, (), { return Module.curvanaPage.open(); });
 EM_JS(void, page_close, (), { Module.curvanaPage.close(); });
 EM_JS(void, page_show, (const void* rgba, int width, int height),
-      { Module.curvanaPage.show(rgba, width, height); });
+      { Module.curvanaPage.show(rgba, width, height, 0, 0, width, height); });
+// Only the rectangle (x, y, w, h) of the picture changed.
+EM_JS(void, page_show_part, (const void* rgba, int width, int height, int x, int y, int w, int h),
+      { Module.curvanaPage.show(rgba, width, height, x, y, w, h); });
 // Both return to the program only on a later turn of the browser's event loop.
 EM_ASYNC_JS(void, page_wait_key, (), { await Module.curvanaPage.waitKey(); });
 EM_ASYNC_JS(void, page_sleep, (int ms), { await Module.curvanaPage.sleep(ms); });
@@ -53,6 +58,7 @@ class WebDisplay final : public Display {
 
  private:
   void present(bool force);
+  Rect changed(const uint8_t* fb) const;
 
   bool open_ = false;
   KeyQueue keys_;
@@ -66,6 +72,7 @@ class WebDisplay final : public Display {
   Placement where_{};
   Scaler scaler_;
   std::vector<uint32_t> scaled_;
+  std::vector<uint8_t> shown_;  // the screen as the canvas shows it, at a fraction
 };
 
 WebDisplay web;
@@ -103,13 +110,38 @@ void WebDisplay::present(bool force) {
     page_show(rgba_, kWidth, kHeight);
     return;
   }
-  scaler_.convert(fb, Rect{0, 0, kWidth, kHeight}, colours, scaled_.data(), where_.w);
-  page_show(scaled_.data(), where_.w, where_.h);
+  // Only what changed since the last present is resampled and sent: while a curve is plotted a
+  // frame adds a few pixels, and the whole picture at 1920x1080 costs several milliseconds.
+  Rect area{0, 0, kWidth, kHeight};
+  if (!force && shown_.size() == static_cast<size_t>(kWidth) * kHeight) area = changed(fb);
+  if (area.w == 0) return;
+  shown_.assign(fb, fb + kWidth * kHeight);
+  const Rect r = scaler_.convert(fb, area, colours, scaled_.data(), where_.w);
+  page_show_part(scaled_.data(), where_.w, where_.h, r.x, r.y, r.w, r.h);
+}
+
+// The bounding box of the screen pixels that differ from the frame last shown.
+Rect WebDisplay::changed(const uint8_t* fb) const {
+  int top = -1, bottom = -1, left = kWidth, right = -1;
+  for (int y = 0; y < kHeight; ++y) {
+    const uint8_t* now = fb + y * kWidth;
+    const uint8_t* was = shown_.data() + y * kWidth;
+    if (std::memcmp(now, was, kWidth) == 0) continue;
+    if (top < 0) top = y;
+    bottom = y;
+    int x0 = 0, x1 = kWidth - 1;
+    while (now[x0] == was[x0]) ++x0;
+    while (now[x1] == was[x1]) --x1;
+    left = std::min(left, x0), right = std::max(right, x1);
+  }
+  if (top < 0) return Rect{};
+  return Rect{left, top, right - left + 1, bottom - top + 1};
 }
 
 const Placement& WebDisplay::place(int space_w, int space_h, bool whole_scale) {
   options().whole_scale = whole_scale;
   where_ = platform::place(space_w, space_h, whole_scale);
+  shown_.clear();  // the next present sends everything
   if (!where_.empty() && !where_.whole) {
     // The canvas is the picture alone: the page puts it at (x, y).
     scaler_.place(Placement{0, 0, where_.w, where_.h, 0});

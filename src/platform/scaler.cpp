@@ -51,7 +51,10 @@ void Scaler::place(const Placement& where) {
   if (built_ && where == where_) return;
   where_ = where;
   built_ = true;
-  if (where.empty()) return;
+  // A space this small shows nothing (and keeps the taps of one device pixel within kMaxTaps).
+  if (where_.w < kWidth / (kMaxTaps - 2) || where_.h < kHeight / (kMaxTaps - 2))
+    where_ = Placement{};
+  if (where_.empty()) return;
   x_.build(where.w, kWidth);
   y_.build(where.h, kHeight);
 }
@@ -67,6 +70,56 @@ Rect Scaler::affected(const Rect& area) const {
   return Rect{where_.x + x0, where_.y + y0, x1 - x0, y1 - y0};
 }
 
+namespace {
+
+// a * (256 - w) / 256 + b * w / 256 in each byte, rounded: two bytes a multiply, as no product
+// (255 * 256) or sum of two reaches the next byte's bits.
+inline uint32_t mix(uint32_t a, uint32_t b, uint32_t w) {
+  const uint32_t rb = ((a & 0xFF00FFu) * (256 - w) + (b & 0xFF00FFu) * w + 0x800080u) >> 8;
+  const uint32_t ag = ((a >> 8 & 0xFF00FFu) * (256 - w) + (b >> 8 & 0xFF00FFu) * w + 0x800080u);
+  return (rb & 0xFF00FFu) | (ag & 0xFF00FF00u);
+}
+
+// The sum of n colours with weights out of 256 (adding up to 256), in each byte, rounded.
+inline uint32_t average(const uint32_t* c, const uint16_t* w, int n) {
+  uint32_t sum[4] = {};
+  for (int i = 0; i < n; ++i)
+    for (int lane = 0; lane < 4; ++lane) sum[lane] += w[i] * (c[i] >> (8 * lane) & 255);
+  return (sum[0] + 128) >> 8 | ((sum[1] + 128) >> 8) << 8 | ((sum[2] + 128) >> 8) << 16 |
+         ((sum[3] + 128) >> 8) << 24;
+}
+
+}  // namespace
+
+void Scaler::resample_row(const uint8_t* src, const uint32_t* colours, int dx0, int dx1,
+                          uint32_t* row) const {
+  uint32_t taps[kMaxTaps];
+  for (int dx = dx0; dx < dx1; ++dx) {
+    const int n = x_.count[dx];
+    const uint8_t* s = src + x_.first[dx];
+    if (n == 1) {
+      row[dx] = colours[s[0] & 15];
+    } else if (n == 2) {
+      row[dx] = mix(colours[s[0] & 15], colours[s[1] & 15], x_.weight[x_.offset[dx] + 1]);
+    } else {
+      for (int i = 0; i < n; ++i) taps[i] = colours[s[i] & 15];
+      row[dx] = average(taps, &x_.weight[x_.offset[dx]], n);
+    }
+  }
+}
+
+// The screen row resampled across, from the two kept rows or made into the one not in use.
+const uint32_t* Scaler::across(const uint8_t* fb, const uint32_t* colours, int source, int keep,
+                               int dx0, int dx1) const {
+  for (int i = 0; i < 2; ++i)
+    if (cached_row_[i] == source) return scratch_[i].data();
+  const int slot = cached_row_[0] == keep ? 1 : 0;
+  scratch_[slot].resize(where_.w);
+  resample_row(fb + source * kWidth, colours, dx0, dx1, scratch_[slot].data());
+  cached_row_[slot] = source;
+  return scratch_[slot].data();
+}
+
 Rect Scaler::convert(const uint8_t* fb, const Rect& area, const uint32_t palette[16], uint32_t* out,
                      int pitch) const {
   const Rect r = affected(area);
@@ -75,48 +128,36 @@ Rect Scaler::convert(const uint8_t* fb, const Rect& area, const uint32_t palette
   std::memcpy(colours, palette, sizeof colours);
   const int dx0 = r.x - where_.x, dx1 = dx0 + r.w;
   const int dy0 = r.y - where_.y, dy1 = dy0 + r.h;
+  cached_row_[0] = cached_row_[1] = -1;  // rows kept across are of this call's columns only
   const uint32_t* last_row = nullptr;
   int last_source = -1;  // the screen row of the last pure device row
   for (int dy = dy0; dy < dy1; ++dy) {
     uint32_t* row = out + static_cast<long>(where_.y + dy) * pitch + where_.x;
-    if (y_.count[dy] == 1) {
-      const int source = y_.first[dy];
-      if (source == last_source) {  // the scale repeats the row
+    const int n = y_.count[dy], first = y_.first[dy];
+    if (n == 1) {
+      if (first == last_source) {  // the scale repeats the row
         std::memcpy(row + dx0, last_row + dx0, static_cast<size_t>(r.w) * sizeof(uint32_t));
         continue;
       }
-      const uint8_t* src = fb + source * kWidth;
-      for (int dx = dx0; dx < dx1; ++dx) {
-        if (x_.count[dx] == 1) {
-          row[dx] = colours[src[x_.first[dx]] & 15];
-          continue;
-        }
-        uint32_t sum[4] = {};
-        for (int i = 0; i < x_.count[dx]; ++i) {
-          const uint32_t c = colours[src[x_.first[dx] + i] & 15], w = x_.weight[x_.offset[dx] + i];
-          for (int lane = 0; lane < 4; ++lane) sum[lane] += w * (c >> (8 * lane) & 255);
-        }
-        row[dx] = (sum[0] + 128) >> 8 | ((sum[1] + 128) >> 8) << 8 | ((sum[2] + 128) >> 8) << 16 |
-                  ((sum[3] + 128) >> 8) << 24;
-      }
+      resample_row(fb + first * kWidth, colours, dx0, dx1, row);
       last_row = row;
-      last_source = source;
-      continue;
-    }
-    last_source = -1;
-    for (int dx = dx0; dx < dx1; ++dx) {
-      uint32_t sum[4] = {};
-      for (int j = 0; j < y_.count[dy]; ++j) {
-        const uint8_t* src = fb + (y_.first[dy] + j) * kWidth;
-        const uint32_t wy = y_.weight[y_.offset[dy] + j];
-        for (int i = 0; i < x_.count[dx]; ++i) {
-          const uint32_t c = colours[src[x_.first[dx] + i] & 15];
-          const uint32_t w = wy * x_.weight[x_.offset[dx] + i];
-          for (int lane = 0; lane < 4; ++lane) sum[lane] += w * (c >> (8 * lane) & 255);
-        }
+      last_source = first;
+    } else if (n == 2) {
+      // A seam between two screen rows: the two rows resampled across, then mixed.
+      const uint32_t* a = across(fb, colours, first, first + 1, dx0, dx1);
+      const uint32_t* b = across(fb, colours, first + 1, first, dx0, dx1);
+      const uint32_t w = y_.weight[y_.offset[dy] + 1];
+      for (int dx = dx0; dx < dx1; ++dx) row[dx] = mix(a[dx], b[dx], w);
+    } else {
+      // Below scale 1: several screen rows averaged.
+      uint32_t taps[kMaxTaps];
+      std::vector<std::vector<uint32_t>> rows(n, std::vector<uint32_t>(where_.w));
+      for (int j = 0; j < n; ++j)
+        resample_row(fb + (first + j) * kWidth, colours, dx0, dx1, rows[j].data());
+      for (int dx = dx0; dx < dx1; ++dx) {
+        for (int j = 0; j < n; ++j) taps[j] = rows[j][dx];
+        row[dx] = average(taps, &y_.weight[y_.offset[dy]], n);
       }
-      row[dx] = (sum[0] + 32768) >> 16 | ((sum[1] + 32768) >> 16) << 8 |
-                ((sum[2] + 32768) >> 16) << 16 | ((sum[3] + 32768) >> 16) << 24;
     }
   }
   return r;

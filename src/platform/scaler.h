@@ -46,9 +46,21 @@ class Scaler {
     void build(int device, int screen);
   };
 
+  // The most screen pixels one device pixel shows along an axis: below scale 1/64 the space is
+  // too small to show anything, and place() gives none.
+  static constexpr int kMaxTaps = 66;
+
+  void resample_row(const uint8_t* src, const uint32_t* colours, int dx0, int dx1,
+                    uint32_t* row) const;
+  const uint32_t* across(const uint8_t* fb, const uint32_t* colours, int source, int keep, int dx0,
+                         int dx1) const;
+
   Placement where_{};
   bool built_ = false;
   Axis x_, y_;
+  // Two screen rows resampled across, for the seams between them (scratch of convert).
+  mutable std::vector<uint32_t> scratch_[2];
+  mutable int cached_row_[2] = {-1, -1};
 };
 
 }  // namespace platform
