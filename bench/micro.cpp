@@ -4,14 +4,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstring>
+#include <vector>
 
 #include "FUNCTION.h"
+#include "GRAFICOS.h"
 #include "platform/display.h"
 #include "platform/display_script.h"
 #include "platform/display_sdl.h"
 #include "platform/graphics.h"
 #include "platform/placement.h"
 #include "platform/scaler.h"
+#include "platform/textmodel.h"
 
 int curvana_main();  // the program's main, compiled for the benchmarks under this name
 
@@ -35,6 +38,60 @@ void BM_putpixel(benchmark::State& state) {
   benchmark::DoNotOptimize(platform::framebuffer());
 }
 BENCHMARK(BM_putpixel);
+
+// putpixel with the screen's text model switched off (0) and on (1), over the plot screen with
+// its axis labels, sweeping every pixel of the screen: most pixels lie away from text and cost
+// the model one look-up; those in a label's 8x8 blocks are checked against it (a curve drawn
+// over a label takes it out of the model, so the sweep draws in the labels' own colour where
+// their glyphs are lit, leaving them whole).
+void BM_putpixel_over_labels(benchmark::State& state) {
+  platform::ScriptedDisplay d;
+  open_scripted(d);
+  platform::text_model().set_active(state.range(0) != 0);
+  cleardevice();
+  eixos();
+  std::vector<uint8_t> screen(platform::framebuffer(), platform::framebuffer() + 640 * 480);
+  int16_t x = 0, y = 0;
+  for (auto _ : state) {
+    putpixel(x, y, screen[y * 640 + x]);
+    if (++x == 640) x = 0, y = static_cast<int16_t>(y == 479 ? 0 : y + 1);
+  }
+  state.counters["cells"] = static_cast<double>(platform::text_model().cells().size());
+  platform::text_model().set_active(true);
+}
+BENCHMARK(BM_putpixel_over_labels)->ArgName("model")->Arg(0)->Arg(1);
+
+// The six example equations typed (plot:0) and then plotted (plot:1: about 80 000 steps, each
+// waiting on the scripted display's virtual clock), with the model off (0) and on (1).
+void BM_plot_six_equations(benchmark::State& state) {
+  std::vector<int16_t> keys;
+  for (const char* e : {"x<-4x+3=0", "2x+4=0", "(x-1)<+(y+2)<=9", "5s", "2+3c", "t"}) {
+    keys.push_back(13);
+    for (const char* p = e; *p; ++p) keys.push_back(*p);
+    keys.push_back(13);
+  }
+  // Up twice onto "Gráficos", Enter (plot:1); without them (plot:0) the typing alone.
+  if (state.range(1))
+    for (int16_t k : {0, 72, 0, 72, 13}) keys.push_back(k);
+  platform::text_model().set_active(state.range(0) != 0);
+  for (auto _ : state) {
+    platform::ScriptedDisplay d(keys);  // the run ends at the plot screen's wait for Escape
+    platform::set_display(&d);
+    platform::reset_graphics();
+    try {
+      curvana_main();
+    } catch (const platform::ScriptedDisplay::Ended&) {
+    }
+  }
+  platform::text_model().set_active(true);
+}
+BENCHMARK(BM_plot_six_equations)
+    ->ArgNames({"model", "plot"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
 
 void BM_bar_full_screen(benchmark::State& state) {
   platform::ScriptedDisplay d;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "platform/announce.h"
 #include "platform/display.h"
 
 namespace {
@@ -35,12 +36,17 @@ int16_t terminal_key() {
 
 int16_t getch() {
   platform::Display& d = platform::display();
-  if (d.is_open()) return d.read_key();
+  if (d.is_open()) {
+    platform::screen_settled();  // the screen as it stands is what a screen reader reads
+    return d.read_key();
+  }
   return terminal_key();
 }
 
 void delay(int16_t ms) {
-  if (ms > 0) platform::display().wait(ms);
+  if (ms <= 0) return;
+  platform::screen_waited(ms);
+  platform::display().wait(ms);
 }
 
 void clrscr() {

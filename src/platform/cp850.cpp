@@ -1,5 +1,10 @@
-// Code page 850: the byte of a Unicode character, for the text typed into every display.
+// Code page 850: the byte of a Unicode character, for the text typed into every display, and the
+// characters of the bytes, for the texts read aloud.
 #include "platform/keymap.h"
+
+#include <string>
+
+#include "platform/cp850.h"
 
 namespace platform {
 
@@ -33,6 +38,28 @@ int cp850_from_unicode(uint32_t cp) {
   for (int i = 0; i < 128; ++i)
     if (kUpperHalf[i] == cp) return 0x80 + i;
   return -1;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+std::string utf8_from_cp850(std::string_view bytes) {
+  std::string out;
+  for (unsigned char byte : bytes) {
+    uint32_t cp = byte < 0x20 || byte == 0x7F ? 0x20 : byte < 0x80 ? byte : kUpperHalf[byte - 0x80];
+    if (cp < 0x80) {
+      out.push_back(static_cast<char>(cp));
+    } else if (cp < 0x800) {
+      out.push_back(static_cast<char>(0xC0 | cp >> 6));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    } else {
+      out.push_back(static_cast<char>(0xE0 | cp >> 12));
+      out.push_back(static_cast<char>(0x80 | (cp >> 6 & 0x3F)));
+      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+    }
+  }
+  return out;
 }
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/font.h"
+#include "platform/textmodel.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ void initgraph(int16_t* driver, int16_t* mode, const char* /*path: no driver fil
     if (mode) *mode = 2;      // its 640x480 16-colour mode
     std::memset(screen, 0, sizeof screen);
     dirty = true;
+    platform::text_model().cleared();
   } else {
     result_code = -2;  // "graphics hardware not detected"
     error_text = why.empty() ? "graphics could not be started" : why;
@@ -73,6 +75,7 @@ void setbkcolor(int16_t colour) {
 void cleardevice() {
   std::memset(screen, colour_index(background), sizeof screen);
   dirty = true;
+  platform::text_model().cleared();
 }
 
 void setfillstyle(int16_t /*pattern: only the solid fill is used*/, int16_t colour) {
@@ -88,6 +91,7 @@ void bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   uint8_t colour = colour_index(fill_colour);
   for (int y = top; y <= bottom; ++y) std::memset(&screen[y][left], colour, right - left + 1);
   dirty = true;
+  platform::text_model().filled(left, top, right, bottom);
 }
 
 void setcolor(int16_t colour) {
@@ -101,8 +105,10 @@ void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
   uint8_t colour = colour_index(draw_colour);
+  platform::TextModel& model = platform::text_model();
   for (;;) {
     plot(x, y, colour);
+    if (x >= 0 && y >= 0 && x < platform::kWidth && y < platform::kHeight) model.drawn(x, y);
     if (x == x2 && y == y2) break;
     int e2 = 2 * err;
     if (e2 >= dy) {
@@ -127,10 +133,12 @@ void outtextxy(int16_t x, int16_t y, const char* text) {
       for (int col = 0; col < 8; ++col)
         if (glyph[row] & (0x80 >> col)) plot(cell + col, y + row, colour);
   }
+  platform::text_model().text(x, y, colour, reinterpret_cast<const unsigned char*>(text));
 }
 
 void putpixel(int16_t x, int16_t y, int16_t colour) {
   plot(x, y, colour_index(colour));
+  platform::text_model().plotted(x, y, colour_index(colour));
 }
 
 int16_t getmaxx() {
@@ -163,6 +171,7 @@ bool take_dirty() {
 
 void reset_graphics() {
   std::memset(screen, 0, sizeof screen);
+  text_model().cleared();
   dirty = true;
   result_code = 0;
   error_text.clear();

@@ -1,0 +1,44 @@
+// curvana-announce: runs the program on the scripted display with a stand-in speech sink and
+// prints what it announces, one batch a line as JSON ({"text": ..., "assertive": ...} objects),
+// for the same keys as a browser test plays into the page.
+//
+//   curvana-announce [CODE...]   key codes in decimal
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/announce.h"
+#include "support/fixture.h"
+
+namespace {
+
+class Printer final : public platform::SpeechSink {
+ public:
+  void say(const std::vector<platform::Announcement>& batch) override {
+    // The JSON of a view with nothing in it but the batch; only its "said" part is printed.
+    std::string json = platform::to_json(platform::ScreenView{}, batch);
+    size_t from = json.find("\"said\":") + 7;
+    std::printf("%s\n", json.substr(from, json.size() - 1 - from).c_str());
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Keys codes;
+  for (int i = 1; i < argc; ++i) codes.push_back(static_cast<int16_t>(std::atoi(argv[i])));
+  // The last key is followed by none: the batch told before the program waits for it is the
+  // last one printed.
+  reset_program_state();
+  platform::announcer().reset();
+  Printer printer;
+  platform::set_speech_sink(&printer);
+  platform::ScriptedDisplay screen(codes);
+  platform::set_display(&screen);
+  try {
+    curvana_main();
+  } catch (const platform::ScriptedDisplay::Ended&) {
+  }
+  std::fflush(stdout);
+  return 0;
+}

@@ -1,0 +1,161 @@
+// The page's mirror of the screen as assistive technology reads it: Chromium's accessibility
+// tree (DevTools protocol, Accessibility.getFullAXTree) after each step of a session, its live
+// regions, the announcements against the desktop build's for the same keys, and the focus.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import * as h from "./harness.mjs";
+
+const announce_tool =
+  process.env.CURVANA_ANNOUNCE || path.join(h.root, "build/tests/curvana-announce");
+
+// What the accessibility tree offers: the canvas's description, the menu toolbar's labels, each
+// region's paragraphs, and the text of each live region.
+async function read_tree(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+  await cdp.detach();
+  const byId = new Map(nodes.map((n) => [n.nodeId, n]));
+  const role = (n) => n.role?.value;
+  const name = (n) => n.name?.value ?? "";
+  const prop = (n, p) => (n.properties || []).find((x) => x.name === p)?.value.value;
+  const visible = nodes.filter((n) => !n.ignored);
+  // The words under a node, from its static texts, in order.
+  const text = (n) => {
+    if (!n || n.ignored) return "";
+    if (role(n) === "StaticText") return name(n);
+    return (n.childIds || []).map((id) => text(byId.get(id))).filter((t) => t !== "").join(" ");
+  };
+  const tree = { canvas: null, menu: null, panels: {}, live: {} };
+  for (const n of visible) {
+    if (role(n) === "image") tree.canvas = name(n);
+    if (role(n) === "toolbar" && name(n) === "Menu")
+      tree.menu = (n.childIds || []).map((id) => text(byId.get(id))).filter((t) => t !== "");
+    if (role(n) === "region")
+      tree.panels[name(n)] = (n.childIds || []).map((id) => text(byId.get(id)));
+    const live = prop(n, "live");
+    if (live && live !== "off" && prop(n, "liveRoot") === undefined) {
+      const key = role(n) === "alert" ? "alert" : name(n) || "say";
+      tree.live[key] = text(n);
+    }
+  }
+  return tree;
+}
+
+// The DOM attributes the tree leaves out: which menu item and which panel are current.
+function currents(page) {
+  return page.evaluate(() => ({
+    item: document.querySelector("#a11y-menu [aria-current=true]")?.textContent ?? null,
+    panel: document.querySelector("#a11y-panels [aria-current=true]")?.getAttribute("aria-label") ?? null,
+  }));
+}
+
+const idle = "Selecione uma opção no menu e tecle <ENTER>.";
+const empty = (n) => [`Equação ${n}`, ["vazia"]];
+const board = (first) => Object.fromEntries([[ "Equação 1", first ], ...[2, 3, 4, 5, 6].map(empty)]);
+const menu = ["Novo", "Editar", "Apagar", "Anterior", "Próximo", "Limpar", "Gráficos", "Sair"];
+
+describe("the page mirrors the screen for assistive technology", () => {
+  let server, browser;
+  before(async () => {
+    server = await h.serve();
+    browser = await h.launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  test("menu, Novo, an analysis, Apagar's question and a plot, step by step", async () => {
+    const { page, errors } = await h.open_page(browser, server.url);
+    const codes = [];
+    const step = async (keys) => {
+      for (const k of keys) {
+        const t = h.translate_key(k);
+        codes.push(...t.codes);
+        await h.press(page, t.key);
+      }
+      await h.wait_idle(page);
+      // The keys went to the program and the focus stayed where they keep reaching it.
+      assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
+      return read_tree(page);
+    };
+
+    let tree = await step([]);
+    assert.deepEqual(tree.menu, menu);
+    assert.deepEqual(tree.panels, board(["vazia"]));
+    assert.equal(tree.live["Linha de estado"], idle);
+    assert.equal(tree.canvas, "Tela principal do Curvana, menu em Novo, Equação 1 selecionada.");
+    assert.deepEqual(await currents(page), { item: "Novo", panel: "Equação 1" });
+
+    tree = await step(["Right"]);
+    assert.equal(tree.live.say, "Editar");
+    assert.deepEqual(await currents(page), { item: "Editar", panel: "Equação 1" });
+
+    tree = await step(["Left", "Return"]);  // Novo: the editor in panel 1
+    assert.deepEqual(tree.panels["Equação 1"], ["Digite a equação:", "vazio"]);
+    assert.equal(tree.live["Linha de estado"],
+      "Digite a equação e tecle <ENTER> para confirmar ou <ESC> para cancelar.");
+    assert.equal(tree.canvas,
+      "Tela principal do Curvana, menu em Novo, Equação 1 selecionada, editor aberto.");
+
+    tree = await step(["x", "less", "minus", "4", "equal", "0"]);
+    assert.equal(tree.live.say, "Equação 1: Digite a equação:");
+    assert.deepEqual(tree.panels["Equação 1"], ["Digite a equação:", "x ao quadrado -4=0"]);
+    assert.equal(await page.locator("#a11y-editor").textContent(), "x ao quadrado -4=0");
+
+    tree = await step(["Return"]);  // the analysis
+    const analysis = ["2º Grau:", "x ao quadrado -4=0", "A equação possui duas", "raízes:",
+      "x'=+2.00", "x''=-2.00"];
+    assert.deepEqual(tree.panels, board(analysis));
+    assert.equal(tree.live.say, "Equação 1: 2º Grau: x ao quadrado -4=0. A equação possui " +
+      "duas raízes: x'=+2.00 x''=-2.00");
+    assert.equal(tree.live["Linha de estado"], idle);
+
+    tree = await step(["Down", "Down", "Return"]);  // Apagar asks
+    assert.equal(tree.live.alert, "Deseja apagar a equação atual? <S>im <N>ão");
+    assert.equal(tree.live.say, "Apagar");
+
+    tree = await step(["n"]);
+    assert.equal(tree.live.alert, "");
+    assert.equal(tree.live["Linha de estado"], idle);
+    assert.deepEqual(tree.panels, board(analysis));
+
+    // Gráficos: the progress while the curve is drawn, the hint once it is.
+    for (const k of ["Down", "Down", "Down", "Down", "Return"]) {
+      const t = h.translate_key(k);
+      codes.push(...t.codes);
+      await h.press(page, t.key);
+    }
+    await page.waitForFunction(() => document.body.dataset.screen === "plot");
+    tree = await read_tree(page);
+    assert.equal(tree.menu, null, "the main screen's parts leave with it");
+    assert.deepEqual(tree.panels, {});
+    assert.equal(tree.live["Gráficos"], "desenhando a equação 1 de 1: 2º Grau, x ao quadrado -4=0");
+    assert.equal(tree.canvas,
+      "Tela de gráficos, desenhando a equação 1 de 1: 2º Grau, x ao quadrado -4=0.");
+    tree = await step([]);
+    assert.equal(tree.live["Gráficos"], "Tecle <ESC> para retornar.");
+    assert.equal(tree.canvas, "Tela de gráficos, todas as curvas desenhadas.");
+
+    tree = await step(["Escape"]);
+    assert.deepEqual(tree.panels, board(analysis));
+    assert.equal(tree.live.say, "Gráficos. Equação 1: 2º Grau: x ao quadrado -4=0. A equação " +
+      "possui duas raízes: x'=+2.00 x''=-2.00");
+
+    // Everything the page was told is what the desktop build tells for the same keys.
+    const log = await page.evaluate(() => window.curvanaA11y.log);
+    const desktop = execFileSync(announce_tool, codes.map(String), { encoding: "utf8" })
+      .trim().split("\n").flatMap((line) => JSON.parse(line));
+    assert.deepEqual(log, desktop);
+
+    // Nothing of the mirror can take the focus from the program.
+    const focusable = await page.evaluate(() =>
+      [...document.querySelectorAll("#a11y *")].filter((e) => e.tabIndex >= 0).length);
+    assert.equal(focusable, 0);
+    assert.deepEqual(errors, []);
+    await page.context().close();
+  });
+});
