@@ -13,7 +13,7 @@ WEBBUILD := build-web
 WEBENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
 .PHONY: run build test test-unit test-sanitized test-web test-fuzz fuzz fuzz-build bench bench-web \
-        web web-deps deps format clean screenshots
+        web web-deps deps format clean screenshots web-screenshots references
 
 deps:
 	@scripts/install-deps base test
@@ -90,6 +90,18 @@ screenshots: build
 	  ./$(BUILD)/tests/curvana-render --script $${s#*=} docs/$${s%%=*}.png >/dev/null || exit 1; \
 	  echo "docs/$${s%%=*}.png  <-  $${s#*=}"; \
 	done
+
+# The reference pictures of tests/reference, written afresh from the scripted renders of every key
+# script. Run it only when a change to the pictures is meant, and review them in the commit.
+references: build
+	@rm -f tests/reference/*.png
+	@CURVANA_WRITE_REFERENCES=$(CURDIR)/tests/reference ./$(BUILD)/tests/reference_tests \
+	  --gtest_filter='Scripts/*' --gtest_brief=1
+	@echo "$$(ls tests/reference/*.png | wc -l) pictures in tests/reference"
+
+# The page on a phone, portrait and landscape, worked by taps: docs/phone-*.png.
+web-screenshots: web tests/web/node_modules/.package-lock.json
+	node tests/web/phone-screenshots.mjs docs
 
 # Benchmarks: a release build of the program, its pacing driver, an instrumented copy and the
 # drawing primitives, run under a private Xvfb, and the web page's pacing in headless Chromium;

@@ -5,10 +5,15 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/console.h"
@@ -45,7 +50,33 @@ class DesktopWindow : public ::testing::Test {
     e.type = SDL_TEXTINPUT;
     std::strcpy(e.text.text, "\xC3\xA7");  // ç, code page 850 byte 0x87
     ASSERT_EQ(SDL_PushEvent(&e), 1);
-    ASSERT_EQ(getch(), 0x87);
+    ASSERT_EQ(getch_of_a_queued_key(), 0x87);
+  }
+
+  // getch of a key just queued returns at once. Should the key have been dropped (as by a
+  // type-ahead buffer that counts strokes already read and thinks itself full), getch would wait
+  // for good: the test ends after a few seconds instead, saying why.
+  static int16_t getch_of_a_queued_key() {
+    std::mutex m;
+    std::condition_variable returned;
+    bool done = false;
+    std::thread guard([&] {
+      std::unique_lock<std::mutex> lock(m);
+      if (!returned.wait_for(lock, std::chrono::seconds(10), [&] { return done; })) {
+        std::fprintf(stderr,
+                     "getch has not returned 10 s after a key was queued for it: the window "
+                     "dropped the key (a type-ahead buffer that thinks itself full?)\n");
+        std::_Exit(1);
+      }
+    });
+    const int16_t code = getch();
+    {
+      std::lock_guard<std::mutex> lock(m);
+      done = true;
+    }
+    returned.notify_one();
+    guard.join();
+    return code;
   }
 
   // Every pixel of the window surface against the whole framebuffer converted afresh at the
@@ -178,6 +209,44 @@ TEST_F(DesktopWindow, places_the_screen_at_a_whole_scale_or_a_fraction_after_a_r
     draw_and_check(seed++, 12, s.x, s.y, s.w, s.h);
   }
   platform::options().whole_scale = false;
+}
+
+TEST_F(DesktopWindow, holding_f11_or_alt_enter_toggles_full_screen_once_per_press) {
+  auto full_screen = [this] {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  };
+  auto key = [this](Uint32 type, SDL_Keycode sym, Uint16 mod, bool repeat) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.windowID = SDL_GetWindowID(window_);
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.repeat = repeat;
+    e.key.keysym.sym = sym;
+    e.key.keysym.mod = mod;
+    ASSERT_EQ(SDL_PushEvent(&e), 1);
+  };
+  struct Hold {
+    const char* what;
+    SDL_Keycode sym;
+    Uint16 mod;
+  };
+  const Hold holds[] = {{"F11", SDLK_F11, KMOD_NONE},
+                        {"Alt+Enter", SDLK_RETURN, KMOD_LALT},
+                        {"Alt+keypad Enter", SDLK_KP_ENTER, KMOD_RALT},
+                        {"F11 with Num Lock on", SDLK_F11, KMOD_NUM}};
+  ASSERT_FALSE(full_screen());
+  for (const Hold& h : holds) {
+    const bool before = full_screen();
+    // A press and the key's repeats while it is held: five, so that acting on each would leave
+    // the window as it was.
+    key(SDL_KEYDOWN, h.sym, h.mod, false);
+    for (int i = 0; i < 5; ++i) key(SDL_KEYDOWN, h.sym, h.mod, true);
+    key(SDL_KEYUP, h.sym, h.mod, false);
+    // The window handles them in order before the next key; none of them reaches the program.
+    let_it_present();
+    EXPECT_NE(full_screen(), before)
+        << "holding " << h.what << " (a press and five repeats) toggles full screen once";
+  }
 }
 
 TEST(DesktopConversion, a_rectangle_converts_exactly_as_the_whole_screen_does_there) {

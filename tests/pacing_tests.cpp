@@ -59,14 +59,16 @@ TEST(Pacing, a_run_of_1_ms_delays_takes_its_milliseconds_however_long_each_prese
       ASSERT_GE(window.now, k * kMs) << "delay " << k << " returned early";
     }
     // The window sleeps to the deadline itself: the thousandth delay ends at 1000 ms exactly.
-    EXPECT_EQ(window.pacing.deadline_ns(), 1000 * kMs);
-    EXPECT_EQ(window.now, 1000 * kMs) << "got " << ms(window.now);
+    EXPECT_EQ(window.pacing.deadline_ns(), 1000 * kMs)
+        << "the window's pace restarted after a lateness below the threshold";
+    EXPECT_EQ(window.now, 1000 * kMs) << "the window took " << ms(window.now);
 
     // The page keeps the same deadline; it does not sleep for less than 4 ms and presents only
     // at the start of a delay, so its clock ends within 4 ms before to one present after it.
     FakeDisplay page(platform::kPagePace, present);
     for (int k = 0; k < 1000; ++k) page.wait(1);
-    EXPECT_EQ(page.pacing.deadline_ns(), 1000 * kMs);
+    EXPECT_EQ(page.pacing.deadline_ns(), 1000 * kMs)
+        << "the page's pace restarted after a lateness below the threshold";
     EXPECT_GT(page.now, 996 * kMs) << "got " << ms(page.now);
     EXPECT_LE(page.now, 1000 * kMs + present) << "got " << ms(page.now);
   }
@@ -99,7 +101,9 @@ TEST(Pacing, only_a_stall_longer_than_the_threshold_restarts_the_pace_and_only_o
         display.wait(1);
       }
       const int64_t end = 1000 * kMs + (c.restarts ? behind : 0);
-      EXPECT_EQ(display.pacing.deadline_ns(), end);
+      EXPECT_EQ(display.pacing.deadline_ns(), end)
+          << (c.restarts ? "the pace should restart once, from the stall's end"
+                         : "the pace should catch up, not restart");
       if (rules.min_sleep_ns == 0) {
         EXPECT_EQ(display.now, end) << "got " << ms(display.now);
       } else {  // the page may end up to 4 ms early; it never sleeps less than that
@@ -114,7 +118,7 @@ TEST(Pacing, the_window_is_looked_after_exactly_once_a_frame_while_on_pace) {
   FakeDisplay window(platform::kWindowPace, 2 * kMs);
   for (int k = 0; k < 1000; ++k) window.wait(1);
   // Frames start at 0 and every 16.666667 ms after; the 61st would be after the run.
-  ASSERT_EQ(window.looked_after.size(), 60u);
+  ASSERT_EQ(window.looked_after.size(), 60u) << "look-afters in 1000 ms of 1 ms delays";
   for (size_t i = 0; i < window.looked_after.size(); ++i)
     EXPECT_EQ(window.looked_after[i], static_cast<int64_t>(i) * kFrame) << "frame " << i;
 }

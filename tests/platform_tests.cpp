@@ -240,4 +240,35 @@ TEST(KeyQueue, keeps_strokes_in_order_and_drops_the_excess) {
   EXPECT_TRUE(q.empty());
 }
 
+TEST(KeyQueue, a_stroke_read_leaves_the_buffer_also_when_the_buffer_empties) {
+  // Strokes typed and then all read, over and over on a fresh buffer. A buffer that kept the
+  // last stroke it handed out would fill with strokes already read and refuse every new key.
+  struct Burst {
+    const char* what;
+    std::vector<bool> extended;  // the strokes typed before the buffer is read empty
+  };
+  std::vector<bool> full;
+  for (int i = 0; i < platform::KeyQueue::kStrokes; ++i) full.push_back(i % 3 == 1);
+  const Burst bursts[] = {{"one plain key", {false}},
+                          {"one extended key", {true}},
+                          {"a plain then an extended key", {false, true}},
+                          {"an extended then a plain key", {true, false}},
+                          {"a full buffer", full}};
+  for (const Burst& b : bursts) {
+    platform::KeyQueue q;
+    for (int round = 0; round < 3 * platform::KeyQueue::kStrokes; ++round) {
+      std::vector<int> expected, got;
+      for (size_t i = 0; i < b.extended.size(); ++i) {
+        const uint8_t code = static_cast<uint8_t>(b.extended[i] ? 59 + i : 'a' + i);
+        ASSERT_TRUE(b.extended[i] ? q.push_extended(code) : q.push(code))
+            << b.what << ": stroke " << i << " refused in round " << round;
+        if (b.extended[i]) expected.push_back(0);
+        expected.push_back(code);
+      }
+      while (!q.empty()) got.push_back(q.pop());
+      ASSERT_EQ(got, expected) << b.what << ", round " << round;
+    }
+  }
+}
+
 }  // namespace

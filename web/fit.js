@@ -111,6 +111,7 @@ var curvanaFit = (function () {
   window.addEventListener("resize", fit.apply);
   document.addEventListener("fullscreenchange", fit.apply);
   window.addEventListener("pointermove", pointerMoved);
+  window.addEventListener("pointerdown", pointerMoved, true);  // a touch screen has no hover
   window.addEventListener("keydown", accessKey, true);  // before the program's own handler
   watchRatio();
   // The stage changes size with the page's own layout too (a keypad beside or below it).

@@ -163,6 +163,7 @@ var curvanaPage = (function () {
   Module.stdin = () => null;  // no terminal: a key read in text mode is end of input
   Module.onAbort = (what) => fail(page.output + "\nErro interno: " + what);
   Module.curvanaPage = page;
+  page.wakeUp = wakeUp;  // for the page's other ways in: the keypad, taps on the canvas
 
   window.addEventListener("keydown", onKey, true);
   // The page's script stands at the end of its body, so the elements are there already.

@@ -16,6 +16,7 @@
 #include "platform/options.h"
 #include "platform/pacing.h"
 #include "platform/placement.h"
+#include "platform/pointer.h"
 #include "platform/scaler.h"
 
 namespace platform {
@@ -77,6 +78,7 @@ class SdlDisplay final : public Display {
  private:
   bool create_window(std::string& why);
   void handle(const SDL_Event& e);
+  void handle_pointer(const SDL_Event& e);
   bool present();
   int changed_areas(Rect* areas);
   void toggle_fullscreen();
@@ -100,6 +102,9 @@ class SdlDisplay final : public Display {
   std::vector<uint32_t> staging_;  // 32-bit pixels for a surface of another format, or the texture
   bool open_ = false;
   KeyQueue keys_;
+  pointer::Gesture gesture_;
+  bool reading_ = false;  // read_key waits for an event, with no key queued
+  Placement shown_at_;    // where the last present put the picture
   Pacing pacing_{kWindowPace};
   bool needs_full_present_ = true;
   SDL_Surface* last_surface_ = nullptr;
@@ -283,6 +288,12 @@ void SdlDisplay::handle(const SDL_Event& e) {
       if (k.count > 0) pace_observer().key_arrived();
       break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION:
+    case SDL_FINGERDOWN:
+      handle_pointer(e);
+      break;
     case SDL_TEXTINPUT:
       cp850_from_utf8(e.text.text, [this](uint8_t byte) {
         keys_.push(byte);
@@ -292,6 +303,31 @@ void SdlDisplay::handle(const SDL_Event& e) {
     default:
       break;
   }
+}
+
+// Mouse buttons through the click policy into the type-ahead buffer. SDL reports the first finger
+// on a touch screen as the left button too; the others only as fingers, which spoil the click.
+void SdlDisplay::handle_pointer(const SDL_Event& e) {
+  if (e.type == SDL_FINGERDOWN) {
+    if (SDL_GetNumTouchFingers(e.tfinger.touchId) > 1) gesture_.spoil();
+    return;
+  }
+  // Window points as the last present placed the picture; the margins show no screen pixel.
+  auto at = [this](int x, int y) { return screen_at(shown_at_, x, y); };
+  if (e.type == SDL_MOUSEMOTION) {
+    for (int b = SDL_BUTTON_LEFT; b <= SDL_BUTTON_X2; ++b)
+      if (e.motion.state & SDL_BUTTON(b)) gesture_.move(b, at(e.motion.x, e.motion.y));
+    return;
+  }
+  const auto p = at(e.button.x, e.button.y);
+  if (e.type == SDL_MOUSEBUTTONDOWN) {
+    gesture_.down(e.button.button, p, e.button.button == SDL_BUTTON_LEFT);
+    return;
+  }
+  Point pressed;
+  if (!gesture_.up(e.button.button, p, &pressed)) return;
+  auto strokes = pointer::click_strokes(framebuffer(), pressed, *p, reading_ && keys_.empty());
+  if (pointer::queue(strokes, keys_) > 0) pace_observer().key_arrived();
 }
 
 // The screen areas, in whole tiles, where the framebuffer differs from the frame shown; each
@@ -376,6 +412,7 @@ bool SdlDisplay::present() {
   if (!drawn && !needs_full_present_) return false;
   if (where.empty()) return false;
   scaler_.place(where);
+  shown_at_ = where;  // where pointer positions map from
 
   Rect areas[kMaxRects];
   int count = 0;
@@ -457,7 +494,9 @@ int16_t SdlDisplay::read_key() {
     if (!keys_.empty()) return keys_.pop();
     pace_observer().frame_shown(present());
     SDL_Event e;
+    reading_ = true;
     if (SDL_WaitEvent(&e)) handle(e);
+    reading_ = false;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "platform/options.h"
 #include "platform/pacing.h"
 #include "platform/placement.h"
+#include "platform/pointer.h"
 #include "platform/scaler.h"
 
 // The page's half of the display (web/glue.js).
@@ -48,6 +49,11 @@ class WebDisplay final : public Display {
   // A key press from the page; returns the codes it gave (count, then the codes in bits 8 to 23).
   int key(const char* key, const char* code, Modifiers mods);
   int keys_waiting() const { return keys_.size(); }
+  // A pointer event on the canvas, which shows the picture across its whole box of w x h device
+  // pixels; returns the strokes it queued.
+  int pointer(int kind, int id, int x, int y, int w, int h, bool primary);
+  // One key stroke of the page's on-screen keypad; false when the buffer was full.
+  bool stroke(KeyCodes k);
   double delay_ms() const { return delay_ms_; }
   double delay_calls() const { return delay_calls_; }
   // The page's space for the picture changed (device pixels): returns where the picture goes.
@@ -62,6 +68,8 @@ class WebDisplay final : public Display {
 
   bool open_ = false;
   KeyQueue keys_;
+  pointer::Gesture gesture_;
+  bool reading_ = false;  // read_key waits for the page, with no key queued
   Pacing pacing_{kPagePace};
   double delay_ms_ = 0;     // milliseconds asked of delay since the page started
   double delay_calls_ = 0;  // delay calls since the page started
@@ -154,7 +162,9 @@ int16_t WebDisplay::read_key() {
   for (;;) {
     if (!keys_.empty()) return keys_.pop();
     present(false);
+    reading_ = true;
     page_wait_key();
+    reading_ = false;
     pacing_.yielded(now_ns());
   }
 }
@@ -179,6 +189,33 @@ int WebDisplay::key(const char* key, const char* code, Modifiers mods) {
   if (k.count == 1) keys_.push(k.code[0]);
   if (k.count == 2) keys_.push_extended(k.code[1]);
   return k.count | k.code[0] << 8 | k.code[1] << 16;
+}
+
+int WebDisplay::pointer(int kind, int id, int x, int y, int w, int h, bool primary) {
+  Placement canvas;
+  canvas.w = w, canvas.h = h;
+  const auto p = screen_at(canvas, x, y);
+  Point pressed;
+  switch (kind) {
+    case 0:
+      gesture_.down(id, p, primary);
+      return 0;
+    case 1:
+      gesture_.move(id, p);
+      return 0;
+    case 2:
+      if (!gesture_.up(id, p, &pressed)) return 0;
+      return pointer::queue(
+          pointer::click_strokes(framebuffer(), pressed, *p, reading_ && keys_.empty()), keys_);
+    default:
+      gesture_.cancel(id);
+      return 0;
+  }
+}
+
+bool WebDisplay::stroke(KeyCodes k) {
+  return (k.count == 1 && keys_.push(k.code[0])) ||
+         (k.count == 2 && keys_.push_extended(k.code[1]));
 }
 
 char key_names[2][32];
@@ -207,6 +244,21 @@ EMSCRIPTEN_KEEPALIVE int curvana_key(int modifiers) {
   mods.ctrl = (modifiers & 1) != 0;
   mods.alt = (modifiers & 2) != 0;
   return platform::web.key(platform::key_names[0], platform::key_names[1], mods);
+}
+
+// A pointer event on the canvas (web/pointer.js): `kind` 0 down, 1 move, 2 up, 3 cancelled, at
+// device pixel (x, y) of the canvas's w x h; `primary` is the left button, a fingertip or a pen
+// tip. Returns the number of key strokes it queued.
+EMSCRIPTEN_KEEPALIVE int curvana_pointer(int kind, int id, int x, int y, int w, int h,
+                                         int primary) {
+  return platform::web.pointer(kind, id, x, y, w, h, primary != 0);
+}
+
+// A key of the on-screen keypad (web/keypad.js): the plain code, or 0 and then `code` when
+// `extended`. Returns 1 when queued.
+EMSCRIPTEN_KEEPALIVE int curvana_stroke(int code, int extended) {
+  uint8_t c = static_cast<uint8_t>(code);
+  return platform::web.stroke(extended ? platform::extended(c) : platform::plain(c)) ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE int curvana_keys_waiting() {

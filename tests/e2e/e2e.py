@@ -4,7 +4,8 @@
 Modes:
   compare SCRIPT   play a key script into build/curvana and compare the window, at every
                    wait-plot and at the end, pixel for pixel with curvana-render's screens for the
-                   same script; when the script makes the program end, expect exit status 0
+                   same script; when the script makes the program end, expect exit status 0.
+                   The script may also click (see POINTER), compared line by line
   close SCRIPT     play a key script, then close the window the way a window manager does
                    (WM_DELETE_WINDOW); expect exit status 0 within a few seconds
   nodisplay        start with a display that is not there; expect the failure message, status 1
@@ -13,6 +14,11 @@ Modes:
   screens SCRIPT   under a window manager (openbox) on a --screen-sized screen: the first window
                    fits with its frame; maximised, full screen, maximised again after F11 twice
                    and at a few odd sizes the window shows SCRIPT's first screen, filled
+
+POINTER lines of a script, TARGET a menu label (ASCII: Proximo, Graficos) or a screen point X,Y:
+  click TARGET [as KEY...]   a left click, expected to act as the keys after `as` would (the
+                             renderer is given those keys instead), or to change nothing
+  right-click TARGET, middle-click TARGET, drag TARGET TARGET   expected to change nothing
 
 Needs Xvfb, xdotool and xwd (and openbox for screens). Only the Python standard library is used.
 """
@@ -59,9 +65,53 @@ def parse_script(path):
                 steps.append((number, "type", rest))
             elif command == "wait-plot":
                 steps.append((number, "wait-plot", None))
+            elif command in POINTER_ACTIONS:
+                words = rest.split()
+                keys = words[words.index("as") + 1:] if "as" in words else []
+                targets = words[:words.index("as")] if "as" in words else words
+                if len(targets) != POINTER_ACTIONS[command] or (keys and command != "click"):
+                    raise Failure(f"{path}:{number}: bad {command} line")
+                steps.append((number, "pointer", (command, targets, keys)))
             else:
                 raise Failure(f"{path}:{number}: unknown command {command!r}")
     return steps
+
+
+POINTER_ACTIONS = {"click": 1, "right-click": 1, "middle-click": 1, "drag": 2}  # and targets
+MENU_POINTS = {name: (x + 4, 40) for name, x in (
+    ("Novo", 31), ("Editar", 106), ("Apagar", 188), ("Anterior", 258), ("Proximo", 341),
+    ("Limpar", 422), ("Graficos", 489), ("Sair", 578))}
+
+
+def screen_target(name):
+    """The screen point of a pointer target: a menu label's, or X,Y itself."""
+    if name in MENU_POINTS:
+        return MENU_POINTS[name]
+    x, _, y = name.partition(",")
+    return int(x), int(y)
+
+
+def before_plot(steps, index):
+    """True when the step is followed by a wait-plot, with at most pointer lines that change
+    nothing between them (clicks during the plot)."""
+    for _, kind, arg in steps[index + 1:]:
+        if kind == "wait-plot":
+            return True
+        if kind != "pointer" or arg[2]:
+            return False
+    return False
+
+
+def renderer_script(steps, path, out):
+    """The key script the renderer plays for a script with pointer lines: each click with keys
+    becomes those keys, every other pointer line an empty line, so line numbers stay."""
+    with open(path, encoding="utf-8") as f:
+        lines = f.read().split("\n")
+    for number, kind, arg in steps:
+        if kind == "pointer":
+            lines[number - 1] = "key " + " ".join(arg[2]) if arg[2] else ""
+    with open(out, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
 
 
 # ---- Images: XWD in, PPM in, PNG out ----
@@ -369,7 +419,26 @@ class Bench:
 
     def send(self, kind, arg):
         delay = str(self.args.key_delay)
-        if kind == "key":
+        if kind == "pointer":
+            # Screen points to window points, at the device pixel of the screen pixel's centre.
+            width, height = self.geometry[:2]
+            ox, oy, pw, ph = place(width, height, "--escala-inteira" in self.args.option)
+
+            def at(target):
+                x, y = screen_target(target)
+                return [str(ox + (2 * x + 1) * pw // (2 * WIDTH)),
+                        str(oy + (2 * y + 1) * ph // (2 * HEIGHT))]
+
+            action, targets, _ = arg
+            move = ["mousemove", "--window", self.window]
+            if action == "drag":
+                command = (move + at(targets[0]) + ["mousedown", "1"] + move + at(targets[1]) +
+                           ["mouseup", "1"])
+            else:
+                button = {"click": "1", "middle-click": "2", "right-click": "3"}[action]
+                command = move + at(targets[0]) + ["click", button]
+            self.x("xdotool", *command)
+        elif kind == "key":
             self.x("xdotool", "key", "--delay", delay, *arg, timeout=60)
         else:
             self.x("xdotool", "type", "--delay", delay, "--", arg, timeout=60)
@@ -385,6 +454,10 @@ def render(args, script, workdir):
     None while the program still waits for keys)."""
     prefix = os.path.join(workdir, "expected-line-")
     final = os.path.join(workdir, "expected-end.ppm")
+    steps = parse_script(script)
+    if any(kind == "pointer" for _, kind, _ in steps):
+        renderer_script(steps, script, os.path.join(workdir, "keys-for-renderer.keys"))
+        script = os.path.join(workdir, "keys-for-renderer.keys")
     done = subprocess.run([args.render, "--script", script, "--checkpoints", prefix, final],
                           capture_output=True, timeout=120)
     if done.returncode != 0:
@@ -445,13 +518,17 @@ def mode_compare(args, workdir, outdir):
         bench.start_program()
         wait_for_screen(bench, read_ppm(screens[0]), stall_s=3, limit_s=30, what="start",
                         outdir=outdir)
+        previous = screens[0]
         for index, (line, kind, arg) in enumerate(steps):
             if kind != "wait-plot":
                 bench.check_running()
                 bench.send(kind, arg)
             # Keys that start a plot are checked once the plot is done, at the wait-plot.
-            if index + 1 < len(steps) and steps[index + 1][1] == "wait-plot":
+            if before_plot(steps, index):
                 continue
+            if kind == "pointer" and not arg[2]:
+                screens[line] = previous  # a pointer line that must change nothing
+            previous = screens.get(line, previous)
             if line not in screens:
                 # The scripted run ended with this line's keys: so must the real one.
                 if index + 1 < len(steps):
@@ -603,7 +680,9 @@ def mode_screens(args, workdir, outdir):
         check("maximised again")
 
         bench.x(args.window_tool, bench.window, "unmaximise")
-        until("unmaximise", lambda g, e, m, f: not m)
+        # Back at the first window's size before any other: a resize sent while the window
+        # manager still restores the size would be undone by it.
+        until("unmaximise", lambda g, e, m, f: not m and g[2:] == (w, h))
         for size in args.sizes.split(","):
             sw, sh = (int(n) for n in size.split("x"))
             if sw + left + right > screen_w or sh + top + bottom > screen_h:
@@ -612,9 +691,9 @@ def mode_screens(args, workdir, outdir):
             until(f"size {size}", lambda g, e, m, f: g[2:] == (sw, sh))
             check(f"window {size}")
         # Smaller than the screen: the window keeps scale 1 at least, so no row of text is lost.
+        before = bench.where()[0][2:]
         bench.x("xdotool", "windowsize", bench.window, "320", "240")
-        time.sleep(0.3)
-        (_, _, w, h), _, _, _ = bench.where()
+        (_, _, w, h), _, _, _ = until("size 320x240", lambda g, e, m, f: g[2:] != before)
         if w < WIDTH or h < HEIGHT:
             raise Failure(f"the window could be made {w}x{h}, smaller than {WIDTH}x{HEIGHT}")
         check("smallest window")

@@ -145,6 +145,9 @@ describe("the picture fills the page", () => {
     await again.mouse.move(viewport.width - 40, 10);
     await again.locator("#whole").click();
     await again.waitForFunction(() => window.curvanaFit.placement[4] === 0);
+    // The controls float over the picture's edge while shown: away from them, they go.
+    await again.mouse.move(viewport.width / 2, viewport.height / 2);
+    await again.waitForFunction(() => getComputedStyle(document.getElementById("bar")).opacity === "0");
     assert.equal(await again.evaluate(() => localStorage.getItem("curvana.escalaInteira")), "0");
     assert.equal(await check(again, "fit-whole-off", expected), "");
     assert.deepEqual(errors, []);
