@@ -13,7 +13,7 @@ WEBBUILD := build-web
 WEBENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
 .PHONY: run build test test-unit test-sanitized test-web test-fuzz fuzz fuzz-build bench bench-web \
-        web web-deps deps format clean screenshots web-screenshots references
+        web web-deps deps format clean screenshots web-screenshots references package install
 
 deps:
 	@scripts/install-deps base test
@@ -24,6 +24,17 @@ build: deps
 
 run: build
 	./$(BUILD)/curvana
+
+# The Debian package, build/package/curvana_VERSION_ARCH.deb, its dependencies computed by
+# dpkg-shlibdeps (README, "Installing").
+package: build
+	@scripts/install-deps package
+	cd $(BUILD) && cpack -G DEB
+
+# Installs into PREFIX (default /usr/local), under DESTDIR when set.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test-unit: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)

@@ -1,7 +1,5 @@
 // The platform layer: drawing rules, the font, the 16-bit number reader, the keyboard mapping and
 // the type-ahead buffer.
-#include <SDL2/SDL_keycode.h>
-
 #include <cstring>
 
 #include "platform/console.h"
@@ -151,56 +149,6 @@ TEST(Atoi16, negation_is_16_bit) {
   EXPECT_EQ(platform::neg16(-32767), 32767);
   EXPECT_EQ(platform::neg16(-32768), -32768);
   EXPECT_EQ(platform::neg16(0), 0);
-}
-
-TEST(KeyMap, non_character_keys_give_the_console_codes) {
-  using platform::Modifiers;
-  Modifiers none, ctrl, num;
-  ctrl.ctrl = true;
-  num.num_lock = true;
-  struct Case {
-    int32_t sym;
-    Modifiers mods;
-    std::vector<int> codes;
-  } cases[] = {
-      {SDLK_RETURN, none, {13}},
-      {SDLK_KP_ENTER, num, {13}},
-      {SDLK_ESCAPE, none, {27}},
-      {SDLK_BACKSPACE, none, {8}},
-      {SDLK_TAB, none, {9}},
-      {SDLK_a, ctrl, {1}},
-      {SDLK_c, ctrl, {3}},
-      {SDLK_z, ctrl, {26}},
-      {SDLK_2, ctrl, {0, 3}},
-      {SDLK_UP, none, {0, 72}},
-      {SDLK_DOWN, none, {0, 80}},
-      {SDLK_LEFT, none, {0, 75}},
-      {SDLK_RIGHT, none, {0, 77}},
-      {SDLK_HOME, none, {0, 71}},
-      {SDLK_END, none, {0, 79}},
-      {SDLK_PAGEUP, none, {0, 73}},
-      {SDLK_PAGEDOWN, none, {0, 81}},
-      {SDLK_INSERT, none, {0, 82}},
-      {SDLK_DELETE, none, {0, 83}},
-      {SDLK_F1, none, {0, 59}},
-      {SDLK_F2, none, {0, 60}},
-      {SDLK_F6, none, {0, 64}},
-      {SDLK_F10, none, {0, 68}},
-      {SDLK_F12, none, {0, 134}},
-      {SDLK_KP_8, none, {0, 72}},
-      {SDLK_KP_PERIOD, none, {0, 83}},
-      // Characters come from text input, never from the key press itself.
-      {SDLK_a, none, {}},
-      {SDLK_2, none, {}},
-      {SDLK_KP_8, num, {}},
-      {SDLK_LSHIFT, none, {}},
-      {SDLK_F11, none, {}},
-  };
-  for (const Case& c : cases) {
-    platform::KeyCodes k = platform::map_sdl_key(c.sym, c.mods);
-    std::vector<int> got(k.code, k.code + k.count);
-    EXPECT_EQ(got, c.codes) << "SDL key " << c.sym;
-  }
 }
 
 TEST(KeyMap, text_becomes_code_page_850_bytes) {

@@ -42,6 +42,16 @@ var curvanaPage = (function () {
     resume();
   }
 
+  function onControl() {
+    const focused = document.activeElement;
+    if (!focused || focused === document.body || focused === canvas) return false;
+    try {
+      return focused.matches(":focus-visible");
+    } catch (e) {
+      return true;  // a browser without :focus-visible: the focused control has the keys
+    }
+  }
+
   function onKey(e) {
     if (!page.running) return;  // the closing screen keeps the browser's own keys
     if (e.key === "F11" || (e.altKey && e.key === "Enter")) {
@@ -49,22 +59,21 @@ var curvanaPage = (function () {
       if (!e.repeat) toggleFullscreen();
       return;
     }
-    // Cmd shortcuts on a Mac and keys composing a character belong to the browser.
-    if (e.metaKey || e.isComposing) return;
+    // Cmd shortcuts on a Mac and keys composing a character belong to the browser, and so do
+    // the keys typed on a control of the page reached with Tab (a control only clicked keeps
+    // the program's keys).
+    if (e.metaKey || e.isComposing || onControl()) return;
     const names = _curvana_key_names();
     stringToUTF8(e.key || "", names, 32);
     stringToUTF8(e.code || "", names + 32, 32);
-    const r = _curvana_key((e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0));
-    const count = r & 255;
-    if (count === 0) return;
-    const codes = count === 1 ? [(r >> 8) & 255] : [0, (r >> 16) & 255];
-    // The program reads every Ctrl+letter, but uses only Ctrl+C; the others stay the browser's
-    // shortcuts (find, print, new tab, ...). Every other key the program reads is kept from the
-    // browser: Space and the arrows would scroll, F5 reload, Backspace go back, Tab move focus.
-    const shortcut = e.ctrlKey && !e.altKey && count === 1 && codes[0] >= 1 && codes[0] <= 26 &&
-                     codes[0] !== 3;
-    if (!shortcut) e.preventDefault();
-    if (page.keyLog) page.keyLog.push({ codes, prevented: !shortcut });
+    const r = _curvana_key((e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
+                           (e.getModifierState && e.getModifierState("AltGraph") ? 8 : 0));
+    // The program decides which keys it takes (bit 24); every other key is the browser's.
+    const count = r & 255, taken = (r >> 24) & 1;
+    const codes = count === 0 ? [] : count === 1 ? [(r >> 8) & 255] : [0, (r >> 16) & 255];
+    if (page.keyLog && count > 0) page.keyLog.push({ codes, prevented: taken === 1 });
+    if (!taken) return;
+    e.preventDefault();
     wakeUp();
   }
 
@@ -84,6 +93,7 @@ var curvanaPage = (function () {
     page.running = true;
     show("running");
     curvanaFit.apply();  // web/fit.js: the canvas's size and place
+    canvas.focus();  // the program has the keyboard; Tab leads on to the page's controls
     return 1;
   };
 

@@ -8,6 +8,7 @@
 
 #include "platform/announce.h"
 #include "platform/display.h"
+#include "platform/interrupt.h"
 
 namespace {
 
@@ -23,9 +24,11 @@ int16_t terminal_key() {
       raw.c_lflag &= ~(ICANON | ECHO);
       raw.c_cc[VMIN] = 1;
       raw.c_cc[VTIME] = 0;
+      platform::terminal_made_raw(&saved);  // an interrupt during the wait puts it back
       tcsetattr(STDIN_FILENO, TCSANOW, &raw);
       ssize_t n = read(STDIN_FILENO, &byte, 1);
       tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+      platform::terminal_restored();
       return n == 1 ? byte : 27;
     }
   }

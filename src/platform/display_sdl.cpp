@@ -2,19 +2,25 @@
 // keyboard mapped to PC console key codes and delay paced on a running deadline.
 #include <SDL2/SDL.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/display_choice.h"
 #include "platform/display_sdl.h"
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/keyqueue.h"
 #include "platform/options.h"
 #include "platform/pacing.h"
+#include "platform/picture.h"
 #include "platform/placement.h"
 #include "platform/pointer.h"
 #include "platform/scaler.h"
@@ -58,6 +64,9 @@ void sleep_until(int64_t deadline_ns) {
   }
 }
 
+// How long the title tells where a picture went.
+constexpr int64_t kTitleNoteNs = 4000000000;
+
 // Presents send only what changed since the last one, found by comparing the framebuffer with a
 // copy of the frame last shown, in tiles of this many pixels square. While plotting, a frame adds
 // a few pixels; sending the whole window 60 times a second would cost the window system a copy of
@@ -78,10 +87,13 @@ class SdlDisplay final : public Display {
  private:
   bool create_window(std::string& why);
   void handle(const SDL_Event& e);
+  void deliver(const KeyCodes& k);
   void handle_pointer(const SDL_Event& e);
   bool present();
   int changed_areas(Rect* areas);
   void toggle_fullscreen();
+  void save_picture();
+  void restore_title(int64_t now);
   [[noreturn]] void quit();
 
   void fit_frame();
@@ -102,10 +114,12 @@ class SdlDisplay final : public Display {
   std::vector<uint32_t> staging_;  // 32-bit pixels for a surface of another format, or the texture
   bool open_ = false;
   KeyQueue keys_;
+  DesktopKeys key_reader_;
   pointer::Gesture gesture_;
   bool reading_ = false;  // read_key waits for an event, with no key queued
   Placement shown_at_;    // where the last present put the picture
   Pacing pacing_{kWindowPace};
+  int64_t title_until_ns_ = 0;  // while a picture's note is in the title: when it goes
   bool needs_full_present_ = true;
   SDL_Surface* last_surface_ = nullptr;
   int last_w_ = 0, last_h_ = 0;
@@ -130,18 +144,19 @@ bool SdlDisplay::create_window(std::string& why) {
   // a GPU costs a software rasteriser's worth of CPU for every frame.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    why = std::string("no display found: ") + SDL_GetError();
+  // Only the drivers that can show a window on this system's display are tried (see
+  // display_choice.h); SDL's own error for a failed probe names no display.
+  const DisplayEnvironment env = display_environment();
+  std::vector<std::string> built_in;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) built_in.push_back(SDL_GetVideoDriver(i));
+  const std::string drivers = drivers_to_try(built_in, env);
+  if (drivers.empty()) {
+    why = no_display_reason(env);
     return false;
   }
-  // Without a display SDL falls back to drivers that show nothing; a window nobody can see is no
-  // window, unless the user asked for such a driver by name.
-  const char* driver = SDL_GetCurrentVideoDriver();
-  const char* asked = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (!asked || !*asked) &&
-      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    why = "no display found";
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    why = no_display_reason(env);
     return false;
   }
   // The first window: the largest whole-number scale that fits the usable screen, so it opens
@@ -259,6 +274,29 @@ void SdlDisplay::toggle_fullscreen() {
   needs_full_present_ = true;
 }
 
+// F12 keeps a picture of the screen: the framebuffer as it is, never drawn on, written beside a
+// 4x copy for printing; the title says where for a few seconds.
+void SdlDisplay::save_picture() {
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const PicturePaths paths = picture_paths(pictures_folder(), local, [](const std::string& path) {
+    return access(path.c_str(), F_OK) == 0;
+  });
+  std::string error;
+  const bool saved = write_screen_png(paths.exact, framebuffer(), 1, error) &&
+                     write_screen_png(paths.print, framebuffer(), kPrintScale, error);
+  if (!saved) std::fprintf(stderr, "curvana: %s\n", error.c_str());
+  SDL_SetWindowTitle(window_, picture_title(saved, paths.exact).c_str());
+  title_until_ns_ = now_ns() + kTitleNoteNs;
+}
+
+void SdlDisplay::restore_title(int64_t now) {
+  if (title_until_ns_ == 0 || now < title_until_ns_) return;
+  SDL_SetWindowTitle(window_, "Curvana");
+  title_until_ns_ = 0;
+}
+
 void SdlDisplay::handle(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -271,23 +309,25 @@ void SdlDisplay::handle(const SDL_Event& e) {
         needs_full_present_ = true;
       break;
     case SDL_KEYDOWN: {
-      SDL_Keycode sym = e.key.keysym.sym;
-      Uint16 mod = e.key.keysym.mod;
-      bool alt = (mod & KMOD_ALT) != 0;
-      if (sym == SDLK_F11 || (alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER))) {
-        if (!e.key.repeat) toggle_fullscreen();
-        break;
+      const Key key = sdl_key(e.key.keysym.sym, e.key.keysym.scancode);
+      const Modifiers mods = sdl_modifiers(e.key.keysym.mod);
+      // The keys the window keeps for itself; every other press goes to the program.
+      switch (window_key(key, mods)) {
+        case WindowKey::kFullScreen:
+          if (!e.key.repeat) toggle_fullscreen();
+          return;
+        case WindowKey::kPicture:
+          if (!e.key.repeat) save_picture();  // a held key keeps one picture
+          return;
+        case WindowKey::kNone:
+          break;
       }
-      Modifiers mods;
-      mods.ctrl = (mod & KMOD_CTRL) != 0;
-      mods.alt = alt;
-      mods.num_lock = (mod & KMOD_NUM) != 0;
-      KeyCodes k = map_sdl_key(sym, mods);
-      if (k.count == 1) keys_.push(k.code[0]);
-      if (k.count == 2) keys_.push_extended(k.code[1]);
-      if (k.count > 0) pace_observer().key_arrived();
+      deliver(key_reader_.key_down(key, mods, (e.key.keysym.mod & KMOD_RALT) != 0));
       break;
     }
+    case SDL_KEYUP:
+      key_reader_.key_up();
+      break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
     case SDL_MOUSEMOTION:
@@ -295,14 +335,17 @@ void SdlDisplay::handle(const SDL_Event& e) {
       handle_pointer(e);
       break;
     case SDL_TEXTINPUT:
-      cp850_from_utf8(e.text.text, [this](uint8_t byte) {
-        keys_.push(byte);
-        pace_observer().key_arrived();
-      });
+      key_reader_.text(e.text.text, [this](const KeyCodes& k) { deliver(k); });
       break;
     default:
       break;
   }
+}
+
+void SdlDisplay::deliver(const KeyCodes& k) {
+  if (k.count == 1) keys_.push(k.code[0]);
+  if (k.count == 2) keys_.push_extended(k.code[1]);
+  if (k.count > 0) pace_observer().key_arrived();
 }
 
 // Mouse buttons through the click policy into the type-ahead buffer. SDL reports the first finger
@@ -495,7 +538,15 @@ int16_t SdlDisplay::read_key() {
     pace_observer().frame_shown(present());
     SDL_Event e;
     reading_ = true;
-    if (SDL_WaitEvent(&e)) handle(e);
+    if (title_until_ns_ == 0) {
+      if (SDL_WaitEvent(&e)) handle(e);
+    } else {
+      // A picture's note is in the title: wake up in time to take it away.
+      const int64_t now = now_ns();
+      const int64_t left_ms = now < title_until_ns_ ? (title_until_ns_ - now) / 1000000 + 1 : 0;
+      if (SDL_WaitEventTimeout(&e, static_cast<int>(left_ms))) handle(e);
+      restore_title(now_ns());
+    }
     reading_ = false;
   }
 }
@@ -509,6 +560,7 @@ void SdlDisplay::wait(int16_t ms) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     present();
+    restore_title(now_ns());
   });
 }
 

@@ -46,8 +46,9 @@ class WebDisplay final : public Display {
   int16_t read_key() override;
   void wait(int16_t ms) override;
 
-  // A key press from the page; returns the codes it gave (count, then the codes in bits 8 to 23).
-  int key(const char* key, const char* code, Modifiers mods);
+  // A key press from the page; returns the codes it gives (count, then the codes in bits 8 to
+  // 23) and in bit 24 whether the program takes it (then they are queued).
+  int key(const char* key, const char* code, Modifiers mods, bool altgr);
   int keys_waiting() const { return keys_.size(); }
   // A pointer event on the canvas, which shows the picture across its whole box of w x h device
   // pixels; returns the strokes it queued.
@@ -184,11 +185,14 @@ void WebDisplay::wait(int16_t ms) {
       [this] { present(false); });
 }
 
-int WebDisplay::key(const char* key, const char* code, Modifiers mods) {
-  KeyCodes k = map_browser_key(key, code, mods);
-  if (k.count == 1) keys_.push(k.code[0]);
-  if (k.count == 2) keys_.push_extended(k.code[1]);
-  return k.count | k.code[0] << 8 | k.code[1] << 16;
+int WebDisplay::key(const char* key, const char* code, Modifiers mods, bool altgr) {
+  const KeyCodes k = map_browser_key(key, code, mods, altgr);
+  // A key the program has no use for stays the browser's (Tab to the page's controls, the
+  // browser's shortcuts), so the page never holds the keyboard to itself.
+  const bool taken = program_takes(k);
+  if (taken && k.count == 1) keys_.push(k.code[0]);
+  if (taken && k.count == 2) keys_.push_extended(k.code[1]);
+  return k.count | k.code[0] << 8 | k.code[1] << 16 | (taken ? 1 << 24 : 0);
 }
 
 int WebDisplay::pointer(int kind, int id, int x, int y, int w, int h, bool primary) {
@@ -236,14 +240,18 @@ EMSCRIPTEN_KEEPALIVE char* curvana_key_names() {
   return &platform::key_names[0][0];
 }
 
-// The key event named in the buffers, with modifier bits 1 Ctrl, 2 Alt. Queues its codes and
-// returns them: the count in bits 0 to 7, the codes in bits 8 to 15 and 16 to 23.
+// The key event named in the buffers, with modifier bits 1 Ctrl, 2 Alt, 4 Shift, 8 AltGr. Returns
+// its codes, the count in bits 0 to 7 and the codes in bits 8 to 15 and 16 to 23, and sets bit 24
+// when the program takes the key: then its codes are queued and the page keeps the key from the
+// browser; otherwise the browser acts on it as on any page.
 EMSCRIPTEN_KEEPALIVE int curvana_key(int modifiers) {
   platform::key_names[0][31] = platform::key_names[1][31] = 0;
   platform::Modifiers mods;
   mods.ctrl = (modifiers & 1) != 0;
   mods.alt = (modifiers & 2) != 0;
-  return platform::web.key(platform::key_names[0], platform::key_names[1], mods);
+  mods.shift = (modifiers & 4) != 0;
+  return platform::web.key(platform::key_names[0], platform::key_names[1], mods,
+                           (modifiers & 8) != 0);
 }
 
 // A pointer event on the canvas (web/pointer.js): `kind` 0 down, 1 move, 2 up, 3 cancelled, at

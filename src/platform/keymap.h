@@ -1,44 +1,57 @@
-// How keyboard input becomes the key codes of the PC console.
+// How the displays' keyboard events become the key codes of the PC console: each display names
+// the key and its modifiers in the terms of the PC table (pc_keys.h) and takes its codes.
 #pragma once
 #include <cstdint>
 
+#include "platform/pc_keys.h"
+
 namespace platform {
 
-// The codes one key press delivers: none, one plain code, or 0 and a scan code.
-struct KeyCodes {
-  int count = 0;
-  uint8_t code[2] = {0, 0};
+// ---- The desktop window (SDL) ----
+
+// The PC key of an SDL key press. Letters go by the letter the layout puts on the key, so Ctrl+C
+// and Alt+X follow the user's layout; digits and punctuation go by their place on the keyboard,
+// as the BIOS reads them by scan code. Layouts without Latin letters fall back to the place.
+Key sdl_key(int32_t sdl_keycode, int sdl_scancode);
+Modifiers sdl_modifiers(uint16_t sdl_mod);
+
+// Key presses and text input of the window, put together: every key press is taken once, either
+// by its codes in the PC table or by the character its text input brings, never both and never
+// neither. SDL reports a press first and then, when the layout gives it one, its text.
+class DesktopKeys {
+ public:
+  // A key press (not one the window keeps for itself). Returns the codes to deliver now; none
+  // when its text input will decide.
+  KeyCodes key_down(Key key, Modifiers mods, bool right_alt);
+
+  // A key let go: the press it ends has had its text, so text from now on (an input method's,
+  // or a character sent without a key of its own) is typed as it comes.
+  void key_up() { text_ = Text::kTake; }
+
+  // Text input; `sink` gets each stroke it gives, as KeyCodes.
+  template <typename Sink>
+  void text(const char* utf8, Sink sink);
+
+ private:
+  // Whether `utf8` is just the character the pending key carries itself (with Right Alt held,
+  // that means the layout has no AltGr character there and the press is an Alt combination).
+  bool is_own_character(const char* utf8) const;
+
+  enum class Text { kTake, kDrop, kAltOrCharacter };
+  Text text_ = Text::kTake;
+  Key key_ = Key::kNone;
+  KeyCodes alt_codes_;
 };
 
-// One plain code, and an extended key: 0 and then its scan code.
-inline KeyCodes plain(uint8_t code) {
-  KeyCodes k;
-  k.count = 1;
-  k.code[0] = code;
-  return k;
-}
-inline KeyCodes extended(uint8_t scan_code) {
-  KeyCodes k;
-  k.count = 2;
-  k.code[1] = scan_code;
-  return k;
-}
+// ---- The browser page ----
 
-// Modifier state of a key press, independent of the window system.
-struct Modifiers {
-  bool ctrl = false;
-  bool alt = false;
-  bool num_lock = false;
-};
+// A key press in a web browser, by the KeyboardEvent's `key` and `code` names, the codes it
+// gives on the console: the same as the desktop window gives for the same key, printable
+// characters included (as their code page 850 byte). `altgr`: the layout's AltGr is held, so a
+// character named by `key` is typed as it is.
+KeyCodes map_browser_key(const char* key, const char* code, Modifiers mods, bool altgr = false);
 
-// Non-character keys of the desktop window, by SDL key symbol (printable characters come from
-// text input instead, see cp850_from_unicode).
-KeyCodes map_sdl_key(int32_t sdl_keycode, Modifiers mods);
-
-// A key press in a web browser, by the KeyboardEvent's `key` and `code` names: the same codes as
-// the desktop window gives for the same key, printable characters included (as their code page
-// 850 byte). F11 and Alt+Enter, the full-screen toggle, are the page's own and give none here.
-KeyCodes map_browser_key(const char* key, const char* code, Modifiers mods);
+// ---- Text ----
 
 // The code page 850 byte of a Unicode character, or -1 when the code page has none.
 int cp850_from_unicode(uint32_t code_point);
@@ -77,13 +90,16 @@ void cp850_from_utf8(const char* text, Sink sink) {
   }
 }
 
-// Scan codes of the extended keys.
-namespace scan {
-constexpr uint8_t kUp = 72, kDown = 80, kLeft = 75, kRight = 77;
-constexpr uint8_t kHome = 71, kEnd = 79, kPageUp = 73, kPageDown = 81;
-constexpr uint8_t kInsert = 82, kDelete = 83;
-constexpr uint8_t kF1 = 59;  // F1 to F10 are 59 to 68
-constexpr uint8_t kF12 = 134;
-}  // namespace scan
+template <typename Sink>
+void DesktopKeys::text(const char* utf8, Sink sink) {
+  const Text how = text_;
+  if (how == Text::kAltOrCharacter) text_ = Text::kDrop;  // a press brings one text at most
+  if (how == Text::kDrop) return;
+  if (how == Text::kAltOrCharacter && is_own_character(utf8)) {
+    if (alt_codes_.count > 0) sink(alt_codes_);
+    return;
+  }
+  cp850_from_utf8(utf8, [&](uint8_t byte) { sink(plain(byte)); });
+}
 
 }  // namespace platform

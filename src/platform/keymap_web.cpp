@@ -1,5 +1,5 @@
-// The keyboard mapping of the browser page: KeyboardEvent names to PC console key codes, the same
-// codes as the desktop window delivers for the same keys.
+// The keyboard of the browser page: KeyboardEvent names as PC keys, the same keys the desktop
+// window names for the same presses.
 #include <cstring>
 
 #include "platform/keymap.h"
@@ -9,38 +9,65 @@ namespace platform {
 namespace {
 
 struct Named {
-  const char* key;
-  KeyCodes codes;
+  const char* name;
+  Key key;
 };
 
-// Browsers report the keypad's cursor keys (Num Lock off) under these names too, and the keypad's
-// Enter as "Enter", so the keypad needs no table of its own.
-const Named kNamed[] = {
-    {"Enter", plain(13)},
-    {"Escape", plain(27)},
-    {"Backspace", plain(8)},
-    {"Tab", plain(9)},
-    {"ArrowUp", extended(scan::kUp)},
-    {"ArrowDown", extended(scan::kDown)},
-    {"ArrowLeft", extended(scan::kLeft)},
-    {"ArrowRight", extended(scan::kRight)},
-    {"Home", extended(scan::kHome)},
-    {"End", extended(scan::kEnd)},
-    {"PageUp", extended(scan::kPageUp)},
-    {"PageDown", extended(scan::kPageDown)},
-    {"Insert", extended(scan::kInsert)},
-    {"Delete", extended(scan::kDelete)},
-    {"F1", extended(scan::kF1)},
-    {"F2", extended(scan::kF1 + 1)},
-    {"F3", extended(scan::kF1 + 2)},
-    {"F4", extended(scan::kF1 + 3)},
-    {"F5", extended(scan::kF1 + 4)},
-    {"F6", extended(scan::kF1 + 5)},
-    {"F7", extended(scan::kF1 + 6)},
-    {"F8", extended(scan::kF1 + 7)},
-    {"F9", extended(scan::kF1 + 8)},
-    {"F10", extended(scan::kF1 + 9)},
-    {"F12", extended(scan::kF12)},
+// Keys named by `key`. Browsers give the keypad's cursor keys (Num Lock off) these names too;
+// the keypad is told apart by `code` first.
+constexpr Named kNamed[] = {
+    {"Escape", Key::kEscape},  {"Enter", Key::kEnter},      {"Backspace", Key::kBackspace},
+    {"Tab", Key::kTab},        {"F1", function_key(1)},     {"F2", function_key(2)},
+    {"F3", function_key(3)},   {"F4", function_key(4)},     {"F5", function_key(5)},
+    {"F6", function_key(6)},   {"F7", function_key(7)},     {"F8", function_key(8)},
+    {"F9", function_key(9)},   {"F10", function_key(10)},   {"F11", function_key(11)},
+    {"F12", function_key(12)}, {"ArrowUp", Key::kUp},       {"ArrowDown", Key::kDown},
+    {"ArrowLeft", Key::kLeft}, {"ArrowRight", Key::kRight}, {"Home", Key::kHome},
+    {"End", Key::kEnd},        {"PageUp", Key::kPageUp},    {"PageDown", Key::kPageDown},
+    {"Insert", Key::kInsert},  {"Delete", Key::kDelete},    {"PrintScreen", Key::kPrintScreen},
+};
+
+// Keys told by `code`, their place: the keypad, and the typewriter keys other than the letters.
+constexpr Named kPlaces[] = {
+    {"Numpad0", keypad_digit(0)},
+    {"Numpad1", keypad_digit(1)},
+    {"Numpad2", keypad_digit(2)},
+    {"Numpad3", keypad_digit(3)},
+    {"Numpad4", keypad_digit(4)},
+    {"Numpad5", keypad_digit(5)},
+    {"Numpad6", keypad_digit(6)},
+    {"Numpad7", keypad_digit(7)},
+    {"Numpad8", keypad_digit(8)},
+    {"Numpad9", keypad_digit(9)},
+    {"NumpadDecimal", Key::kKeypadDecimal},
+    {"NumpadEnter", Key::kKeypadEnter},
+    {"NumpadAdd", Key::kKeypadPlus},
+    {"NumpadSubtract", Key::kKeypadMinus},
+    {"NumpadMultiply", Key::kKeypadMultiply},
+    {"NumpadDivide", Key::kKeypadDivide},
+    {"Digit1", typewriter_key('1')},
+    {"Digit2", typewriter_key('2')},
+    {"Digit3", typewriter_key('3')},
+    {"Digit4", typewriter_key('4')},
+    {"Digit5", typewriter_key('5')},
+    {"Digit6", typewriter_key('6')},
+    {"Digit7", typewriter_key('7')},
+    {"Digit8", typewriter_key('8')},
+    {"Digit9", typewriter_key('9')},
+    {"Digit0", typewriter_key('0')},
+    {"Minus", typewriter_key('-')},
+    {"Equal", typewriter_key('=')},
+    {"BracketLeft", typewriter_key('[')},
+    {"BracketRight", typewriter_key(']')},
+    {"Backslash", typewriter_key('\\')},
+    {"Semicolon", typewriter_key(';')},
+    {"Quote", typewriter_key('\'')},
+    {"Backquote", typewriter_key('`')},
+    {"Comma", typewriter_key(',')},
+    {"Period", typewriter_key('.')},
+    {"Slash", typewriter_key('/')},
+    {"Space", typewriter_key(' ')},
+    {"IntlBackslash", Key::kBackslash102},
 };
 
 // The code point of a `key` that is one character, or -1 for a key name ("Shift", "Dead", ...).
@@ -68,31 +95,59 @@ long single_character(const char* key) {
   return p[length] == 0 && cp != 0 ? cp : -1;
 }
 
+KeyCodes character(long cp) {
+  const int byte = cp >= 0 ? cp850_from_unicode(static_cast<uint32_t>(cp)) : -1;
+  return byte >= 0 ? plain(static_cast<uint8_t>(byte)) : KeyCodes{};
+}
+
+bool is_keypad_number(Key key) {
+  return (key >= keypad_digit(0) && key <= keypad_digit(9)) || key == Key::kKeypadDecimal;
+}
+
+// The PC key of a browser key press, by the same rules as the desktop's: letters by the letter
+// the layout names, other typewriter keys by place, named keys by name.
+Key browser_key(const char* key, const char* code, long cp) {
+  for (const Named& n : kPlaces)
+    if (std::strncmp(code, "Numpad", 6) == 0 && std::strcmp(code, n.name) == 0) return n.key;
+  for (const Named& n : kNamed)
+    if (std::strcmp(key, n.name) == 0) return n.key;
+  if ((cp >= 'a' && cp <= 'z') || (cp >= 'A' && cp <= 'Z'))
+    return typewriter_key(static_cast<char>(cp));
+  for (const Named& n : kPlaces)
+    if (std::strcmp(code, n.name) == 0) return n.key;
+  if (std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' && code[4] == 0) {
+    // A letter's place with no Latin letter on it (see sdl_key).
+    if (cp >= 0x80) return typewriter_key(static_cast<char>(code[3]));
+    for (const Named& n : kPlaces)
+      if (static_cast<long>(n.key) == cp && cp < 0x80) return n.key;
+  }
+  // No place given (a synthetic event): a US keyboard's key for the character.
+  if (code[0] == 0 && cp > ' ' && cp < 0x7F) {
+    for (const Named& n : kPlaces)
+      if (static_cast<long>(n.key) == cp) return n.key;
+  }
+  return Key::kNone;
+}
+
 }  // namespace
 
-KeyCodes map_browser_key(const char* key, const char* code, Modifiers mods) {
-  for (const Named& named : kNamed)
-    if (std::strcmp(key, named.key) == 0) return named.codes;
+KeyCodes map_browser_key(const char* key, const char* code, Modifiers mods, bool altgr) {
   const long cp = single_character(key);
-  if (mods.ctrl && !mods.alt) {
-    // The letter as the layout names it, or by its position for layouts without Latin letters.
-    long letter = -1;
-    if (cp >= 'a' && cp <= 'z') letter = cp - 'a';
-    if (cp >= 'A' && cp <= 'Z') letter = cp - 'A';
-    if (letter < 0 && std::strncmp(code, "Key", 3) == 0 && code[3] >= 'A' && code[3] <= 'Z' &&
-        code[4] == 0)
-      letter = code[3] - 'A';
-    if (letter >= 0) return plain(static_cast<uint8_t>(1 + letter));
-    if (cp == '2' || std::strcmp(code, "Digit2") == 0) return extended(3);  // the NUL key: 0, 3
-    // Other Ctrl combinations are the browser's own (zoom and the like).
-    return {};
+  if (altgr && cp >= 0) return character(cp);  // the layout's AltGr character
+  const Key k = browser_key(key, code, cp);
+  if (k == Key::kNone) {
+    // A character from a key the table does not know: typed as it is, unless Ctrl or Alt make
+    // it a combination, which the console does not have.
+    return mods.ctrl || mods.alt ? KeyCodes{} : character(cp);
   }
-  // A printable character, with Alt or AltGr (Ctrl+Alt on some systems) as well.
-  if (cp >= 0) {
-    int byte = cp850_from_unicode(static_cast<uint32_t>(cp));
-    if (byte >= 0) return plain(static_cast<uint8_t>(byte));
+  if (is_keypad_number(k)) {
+    // The browser has applied Num Lock and Shift already: `key` is a digit or a cursor key's name.
+    mods.num_lock = cp >= 0;
+    mods.shift = false;
   }
-  return {};
+  const PcPress press = pc_press(k, mods);
+  if (press.character) return character(cp);
+  return press.codes;
 }
 
 }  // namespace platform

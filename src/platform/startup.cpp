@@ -1,9 +1,13 @@
 // The desktop program's start-up: the command line and the options it sets.
 #include "platform/startup.h"
 
+#include <SDL2/SDL_hints.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+
+#include "platform/interrupt.h"
 
 #ifndef CURVANA_VERSION
 #define CURVANA_VERSION "unknown"
@@ -73,8 +77,11 @@ std::string usage_text() {
          "  -h, --help        mostra esta ajuda e sai\n"
          "  --version         mostra a versão e sai\n"
          "\n"
+         "Na janela: F11 ou Alt+Enter alterna a tela cheia; F12 guarda a imagem da tela,\n"
+         "640×480 e uma cópia 4 vezes maior, na pasta de imagens (xdg-user-dir PICTURES).\n"
+         "\n"
          "Saída: 0 ao sair pelo menu ou fechar a janela; 1 se não há tela gráfica;\n"
-         "2 com uma opção desconhecida.\n";
+         "2 com uma opção desconhecida; 128+n se interrompido pelo sinal n (Ctrl+C: 130).\n";
 }
 
 std::string version_text() {
@@ -100,6 +107,10 @@ int start(int argc, char** argv, int (*program)()) {
       break;
   }
   options() = line.options;
+  install_interrupt_handlers();
+  // SDL would otherwise turn SIGINT and SIGTERM into a request to close the window, which ends
+  // the program like "Sair" does, with status 0.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   return program();
 }
 

@@ -4,7 +4,8 @@
 Modes:
   compare SCRIPT   play a key script into build/curvana and compare the window, at every
                    wait-plot and at the end, pixel for pixel with curvana-render's screens for the
-                   same script; when the script makes the program end, expect exit status 0.
+                   same script; when the script makes the program end, expect exit status 0;
+                   with --picture, F12 at the end must save that screen as a PNG and a 4x copy.
                    The script may also click (see POINTER), compared line by line
   close SCRIPT     play a key script, then close the window the way a window manager does
                    (WM_DELETE_WINDOW); expect exit status 0 within a few seconds
@@ -14,6 +15,8 @@ Modes:
   screens SCRIPT   under a window manager (openbox) on a --screen-sized screen: the first window
                    fits with its frame; maximised, full screen, maximised again after F11 twice
                    and at a few odd sizes the window shows SCRIPT's first screen, filled
+  signal SCRIPT    for each of SIGINT, SIGTERM and SIGHUP: play a key script, send the signal;
+                   expect death by it (the shell's 130, 143, 129) within a few seconds
 
 POINTER lines of a script, TARGET a menu label (ASCII: Proximo, Graficos) or a screen point X,Y:
   click TARGET [as KEY...]   a left click, expected to act as the keys after `as` would (the
@@ -141,6 +144,53 @@ def write_png(path, rgb, width=WIDTH, height=HEIGHT):
         f.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 2, 0, 0, 0)))
         f.write(chunk(b"IDAT", zlib.compress(raw, 6)))
         f.write(chunk(b"IEND", b""))
+
+
+def read_palette_png(path):
+    """(width, height, RGB bytes) of a non-interlaced palette PNG, as the picture key writes."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise Failure(f"{path}: not a PNG")
+    pos, idat, palette = 8, b"", None
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour_type, _, _, interlace = struct.unpack(">IIBBBBB", body)
+        elif kind == b"PLTE":
+            palette = [body[i:i + 3] for i in range(0, len(body), 3)]
+        elif kind == b"IDAT":
+            idat += body
+    if colour_type != 3 or interlace != 0 or palette is None or depth not in (1, 2, 4, 8):
+        raise Failure(f"{path}: colour type {colour_type}, depth {depth}: not a palette image")
+    raw = zlib.decompress(idat)
+    stride = (width * depth + 7) // 8
+    out = bytearray()
+    previous = bytearray(stride)
+    for y in range(height):
+        kind, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for i in range(stride):
+            left = line[i - 1] if i >= 1 else 0
+            up, corner = previous[i], previous[i - 1] if i >= 1 else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 255
+            elif kind == 2:
+                line[i] = (line[i] + up) & 255
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[i] = (line[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        previous = line
+        per_byte, mask = 8 // depth, (1 << depth) - 1
+        for x in range(width):
+            byte = line[x // per_byte]
+            index = (byte >> (8 - depth * (x % per_byte + 1))) & mask
+            out += palette[index]
+    return width, height, bytes(out)
 
 
 def expand(value, bits):
@@ -339,6 +389,11 @@ class Bench:
         self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
         for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY"):
             self.env.pop(name, None)
+        # Pictures the window saves (F12) go to the scratch directory, not the user's.
+        self.env["HOME"] = self.workdir
+        self.env["XDG_CONFIG_HOME"] = os.path.join(self.workdir, "config")
+        self.env["XDG_PICTURES_DIR"] = os.path.join(self.workdir, "Imagens")
+        os.makedirs(self.env["XDG_PICTURES_DIR"], exist_ok=True)
 
     def start_window_manager(self):
         """openbox, once it manages the screen (it then owns the WM_S0 selection)."""
@@ -543,11 +598,58 @@ def mode_compare(args, workdir, outdir):
             plot = kind == "wait-plot"
             wait_for_screen(bench, read_ppm(screens[line]), stall_s=20 if plot else 3,
                             limit_s=240 if plot else 30, what=f"line {line}", outdir=outdir)
+        if args.picture:
+            check_picture(bench, read_ppm(screens[steps[-1][0]]), workdir, outdir)
         # Closing the window ends the program wherever the script left it.
         bench.close_window()
         status = wait_exit(bench, PROMPT_EXIT_S)
         if status != 0:
             raise Failure(f"closing the window at the end: exit status {status}, expected 0")
+
+
+def check_picture(bench, expected, workdir, outdir):
+    """F12, held long enough to repeat, keeps one picture of the screen: a PNG equal to the
+    scripted render and its 4x copy, both in the pictures folder, named in the title."""
+    folder = os.path.join(workdir, "Imagens")
+    bench.x("xdotool", "keydown", "F12")
+    time.sleep(1.0)  # past the server's auto-repeat delay
+    bench.x("xdotool", "keyup", "F12")
+    deadline = time.monotonic() + 10
+    while True:
+        names = sorted(os.listdir(folder))
+        title = bench.x("xdotool", "getwindowname", bench.window).decode(errors="replace").strip()
+        if len(names) >= 2 and "imagem guardada" in title:
+            break
+        if time.monotonic() > deadline:
+            raise Failure(f"F12: pictures folder holds {names}, title {title!r}")
+        time.sleep(0.1)
+    time.sleep(0.3)  # a second picture from a repeat would be there by now
+    names = sorted(os.listdir(folder))
+    if len(names) != 2 or not names[0].endswith("-4x.png"):
+        raise Failure(f"F12: expected one picture and its 4x copy, the folder holds {names}")
+    print_name, exact_name = names
+    if not title.endswith(exact_name):
+        raise Failure(f"F12: the title {title!r} does not name {exact_name}")
+    width, height, exact = read_palette_png(os.path.join(folder, exact_name))
+    if (width, height) != (WIDTH, HEIGHT):
+        raise Failure(f"{exact_name}: {width}x{height}")
+    if exact != expected:
+        write_png(os.path.join(outdir, "picture-expected.png"), expected)
+        write_png(os.path.join(outdir, "picture-saved.png"), exact)
+        raise Failure(f"{exact_name} differs from the scripted render\n" +
+                      "\n".join(describe_mismatch(expected, exact)))
+    width, height, large = read_palette_png(os.path.join(folder, print_name))
+    if (width, height) != (4 * WIDTH, 4 * HEIGHT):
+        raise Failure(f"{print_name}: {width}x{height}")
+    for y in range(HEIGHT):
+        row = b"".join(exact[(y * WIDTH + x) * 3:(y * WIDTH + x) * 3 + 3] * 4 for x in range(WIDTH))
+        for k in range(4):
+            start = ((4 * y + k) * 4 * WIDTH) * 3
+            if large[start:start + len(row)] != row:
+                raise Failure(f"{print_name}: row {4 * y + k} is not row {y} of {exact_name} "
+                              "in 4x4 blocks")
+    log(f"F12: {exact_name} equals the scripted render, {print_name} is its 4x copy; "
+        f"title {title!r}")
 
 
 def mode_close(args, workdir, outdir):
@@ -587,6 +689,63 @@ def mode_close(args, workdir, outdir):
             raise Failure(f"took {took:.2f} s to end, more than {PROMPT_EXIT_S} s")
 
 
+def play_to_stage(args, bench, steps):
+    """Starts the program, plays a close or signal script and tells whether the screen was still
+    changing (a plot in progress) once the keys had settled; fails when that is not as expected."""
+    bench.start_program()
+    for line, kind, arg in steps:
+        if kind == "wait-plot":
+            raise Failure(f"line {line}: the script ends at the stage to test, without wait-plot")
+        bench.send(kind, arg)
+    time.sleep(args.settle)
+    bench.check_running()
+    before = bench.capture()
+    time.sleep(0.3)
+    busy = bench.capture() != before
+    if args.expect_busy and not busy:
+        raise Failure("the screen was not changing: no plot in progress")
+    if not args.expect_busy and busy:
+        raise Failure("the screen was still changing")
+    return busy
+
+
+def mode_signal(args, workdir, outdir):
+    import signal
+    steps = parse_script(args.script)
+    with Bench(args, workdir) as bench:
+        bench.start_xvfb()
+        for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+            busy = play_to_stage(args, bench, steps)
+            if busy:
+                # A stop and a continue in the middle of the plot leave it running. SIGSTOP is the
+                # stop of Ctrl+Z's SIGTSTP, which the program leaves at its default action, but
+                # one the kernel never discards for a process group without a terminal.
+                bench.program.send_signal(signal.SIGSTOP)
+                time.sleep(0.3)
+                stopped = bench.capture()
+                time.sleep(0.5)
+                if bench.capture() != stopped:
+                    raise Failure("the screen kept changing while the program was stopped")
+                bench.program.send_signal(signal.SIGCONT)
+                time.sleep(0.5)
+                if bench.capture() == stopped:
+                    raise Failure("the plot did not go on after SIGCONT")
+            start = time.monotonic()
+            bench.program.send_signal(sig)
+            status = wait_exit(bench, 20)
+            took = time.monotonic() - start
+            if status is None:
+                raise Failure(f"{sig.name}: curvana did not end within 20 s")
+            log(f"{sig.name} {'while the screen was changing' if busy else 'at rest'}: "
+                f"status {status} after {took:.2f} s")
+            if status != -sig:
+                raise Failure(f"{sig.name}: exit status {status}, expected death by signal "
+                              f"{int(sig)} (shell status {128 + sig}): "
+                              + bench.read_log("curvana.log"))
+            if took > PROMPT_EXIT_S:
+                raise Failure(f"{sig.name}: took {took:.2f} s to end, more than {PROMPT_EXIT_S} s")
+
+
 def mode_nodisplay(args, workdir, outdir):
     # A display name that no server answers: SDL cannot connect and must not fall back to an
     # invisible driver.
@@ -594,7 +753,8 @@ def mode_nodisplay(args, workdir, outdir):
     while os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
         number += 1
     env = dict(os.environ, DISPLAY=f":{number}")
-    for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER"):
+    # As under sudo or ssh: no XDG_RUNTIME_DIR, so a Wayland probe would complain on stderr.
+    for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XDG_RUNTIME_DIR"):
         env.pop(name, None)
     try:
         done = subprocess.run([args.curvana], env=env, stdin=subprocess.DEVNULL,
@@ -603,9 +763,11 @@ def mode_nodisplay(args, workdir, outdir):
         raise Failure("curvana did not end within 20 s with no display and input closed")
     out = done.stdout.decode("cp850", errors="replace")
     log(f"DISPLAY=:{number}: status {done.returncode}, output {out!r}")
-    if "Erro (" not in out or ") ao inicializar o sistema." not in out or \
+    if f"Erro (cannot open display :{number}) ao inicializar o sistema." not in out or \
             "Pressione qualquer tecla para finalizar o sistema." not in out:
-        raise Failure("the start-up failure message is missing")
+        raise Failure("the start-up failure message, naming the display, is missing")
+    if done.stderr:
+        raise Failure(f"unexpected text on stderr: {done.stderr.decode(errors='replace')!r}")
     if done.returncode != 1:
         raise Failure(f"exit status {done.returncode}, expected 1")
 
@@ -711,6 +873,9 @@ def main():
                         help="close: seconds between the last key and the close request")
     parser.add_argument("--expect-busy", action="store_true",
                         help="close: the screen must be changing (a plot in progress)")
+    parser.add_argument("--picture", action="store_true",
+                        help="compare: at the end, F12 saves a picture equal to the render")
+
     parser.add_argument("--window-tool", help="x11-window, for depth and screens")
     parser.add_argument("--screen", default="1280x1024", help="Xvfb's screen size")
     parser.add_argument("--depth", type=int, default=24, help="Xvfb's screen depth")
@@ -718,7 +883,7 @@ def main():
                         help="screens: window sizes to try, those that fit the screen")
     parser.add_argument("--option", action="append", default=[],
                         help="a command-line option for the program")
-    parser.add_argument("mode", choices=["compare", "close", "nodisplay", "depth", "screens"])
+    parser.add_argument("mode", choices=["compare", "close", "nodisplay", "depth", "screens", "signal"])
     parser.add_argument("script", nargs="?")
     args = parser.parse_args()
 
@@ -737,7 +902,7 @@ def main():
     with tempfile.TemporaryDirectory(prefix="curvana-e2e-") as workdir:
         try:
             {"compare": mode_compare, "close": mode_close, "nodisplay": mode_nodisplay,
-             "depth": mode_depth, "screens": mode_screens}[args.mode](args, workdir, args.out)
+             "depth": mode_depth, "screens": mode_screens, "signal": mode_signal}[args.mode](args, workdir, args.out)
         except Failure as failure:
             log(f"FAILED: {failure}")
             for name in ("curvana.log", "xvfb.log", "openbox.log"):

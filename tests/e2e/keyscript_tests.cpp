@@ -1,7 +1,7 @@
 // The key names of the scripts give exactly the codes the desktop keymap delivers.
 #include <gtest/gtest.h>
 
-#include <SDL2/SDL_keycode.h>  // Required for: the SDLK_ key symbols
+#include <SDL2/SDL_keyboard.h>  // Required for: the SDLK_ key symbols, scancodes, KMOD_
 
 #include "platform/keymap.h"
 #include "tools/keyscript.h"
@@ -14,45 +14,68 @@ std::vector<int16_t> codes(const char* name) {
   return out;
 }
 
-std::vector<int16_t> desktop(int32_t sym, bool ctrl = false) {
-  platform::Modifiers mods;
-  mods.ctrl = ctrl;
-  platform::KeyCodes k = platform::map_sdl_key(sym, mods);
-  return std::vector<int16_t>(k.code, k.code + k.count);
+// What the desktop window delivers for a press of the SDL key with the given modifiers, and the
+// text SDL sends with it.
+std::vector<int16_t> desktop(int32_t sym, int scancode, uint16_t mod = KMOD_NONE,
+                             const char* text = "") {
+  platform::DesktopKeys reader;
+  std::vector<int16_t> out;
+  auto take = [&](const platform::KeyCodes& k) { out.insert(out.end(), k.code, k.code + k.count); };
+  take(reader.key_down(platform::sdl_key(sym, scancode), platform::sdl_modifiers(mod), false));
+  if (text[0]) reader.text(text, take);
+  return out;
 }
 
 TEST(keyscript, special_key_names_match_the_desktop_keymap) {
   const struct {
     const char* name;
     int32_t sym;
-    bool ctrl;
+    int scancode;
+    uint16_t mod;
+    const char* text;
   } cases[] = {
-      {"Return", SDLK_RETURN, false},
-      {"Escape", SDLK_ESCAPE, false},
-      {"BackSpace", SDLK_BACKSPACE, false},
-      {"Tab", SDLK_TAB, false},
-      {"Up", SDLK_UP, false},
-      {"Down", SDLK_DOWN, false},
-      {"Left", SDLK_LEFT, false},
-      {"Right", SDLK_RIGHT, false},
-      {"Home", SDLK_HOME, false},
-      {"End", SDLK_END, false},
-      {"Prior", SDLK_PAGEUP, false},
-      {"Next", SDLK_PAGEDOWN, false},
-      {"Insert", SDLK_INSERT, false},
-      {"Delete", SDLK_DELETE, false},
-      {"F1", SDLK_F1, false},
-      {"F2", SDLK_F2, false},
-      {"F6", SDLK_F6, false},
-      {"F10", SDLK_F10, false},
-      {"F12", SDLK_F12, false},
-      {"ctrl+a", SDLK_a, true},
-      {"ctrl+c", SDLK_c, true},
-      {"ctrl+m", SDLK_m, true},
-      {"ctrl+z", SDLK_z, true},
-      {"ctrl+2", SDLK_2, true},
+      {"Return", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_NONE, ""},
+      {"Escape", SDLK_ESCAPE, SDL_SCANCODE_ESCAPE, KMOD_NONE, ""},
+      {"BackSpace", SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_NONE, ""},
+      {"Tab", SDLK_TAB, SDL_SCANCODE_TAB, KMOD_NONE, ""},
+      {"shift+Tab", SDLK_TAB, SDL_SCANCODE_TAB, KMOD_LSHIFT, ""},
+      {"Up", SDLK_UP, SDL_SCANCODE_UP, KMOD_NONE, ""},
+      {"Down", SDLK_DOWN, SDL_SCANCODE_DOWN, KMOD_NONE, ""},
+      {"Left", SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_NONE, ""},
+      {"Right", SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_NONE, ""},
+      {"ctrl+Left", SDLK_LEFT, SDL_SCANCODE_LEFT, KMOD_LCTRL, ""},
+      {"ctrl+Right", SDLK_RIGHT, SDL_SCANCODE_RIGHT, KMOD_LCTRL, ""},
+      {"Home", SDLK_HOME, SDL_SCANCODE_HOME, KMOD_NONE, ""},
+      {"End", SDLK_END, SDL_SCANCODE_END, KMOD_NONE, ""},
+      {"Prior", SDLK_PAGEUP, SDL_SCANCODE_PAGEUP, KMOD_NONE, ""},
+      {"Next", SDLK_PAGEDOWN, SDL_SCANCODE_PAGEDOWN, KMOD_NONE, ""},
+      {"Insert", SDLK_INSERT, SDL_SCANCODE_INSERT, KMOD_NONE, ""},
+      {"Delete", SDLK_DELETE, SDL_SCANCODE_DELETE, KMOD_NONE, ""},
+      {"F1", SDLK_F1, SDL_SCANCODE_F1, KMOD_NONE, ""},
+      {"F2", SDLK_F2, SDL_SCANCODE_F2, KMOD_NONE, ""},
+      {"F6", SDLK_F6, SDL_SCANCODE_F6, KMOD_NONE, ""},
+      {"ctrl+F6", SDLK_F6, SDL_SCANCODE_F6, KMOD_LCTRL, ""},
+      {"shift+F6", SDLK_F6, SDL_SCANCODE_F6, KMOD_LSHIFT, ""},
+      {"alt+F6", SDLK_F6, SDL_SCANCODE_F6, KMOD_LALT, ""},
+      {"F10", SDLK_F10, SDL_SCANCODE_F10, KMOD_NONE, ""},
+      {"ctrl+a", SDLK_a, SDL_SCANCODE_A, KMOD_LCTRL, ""},
+      {"ctrl+c", SDLK_c, SDL_SCANCODE_C, KMOD_LCTRL, ""},
+      {"ctrl+m", SDLK_m, SDL_SCANCODE_M, KMOD_LCTRL, ""},
+      {"ctrl+z", SDLK_z, SDL_SCANCODE_Z, KMOD_LCTRL, ""},
+      {"ctrl+2", SDLK_2, SDL_SCANCODE_2, KMOD_LCTRL, ""},
+      {"ctrl+bracketleft", SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, KMOD_LCTRL, ""},
+      {"ctrl+Return", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LCTRL, ""},
+      {"ctrl+BackSpace", SDLK_BACKSPACE, SDL_SCANCODE_BACKSPACE, KMOD_LCTRL, ""},
+      {"alt+x", SDLK_x, SDL_SCANCODE_X, KMOD_LALT, "x"},
+      {"alt+1", SDLK_1, SDL_SCANCODE_1, KMOD_LALT, "1"},
+      {"alt+minus", SDLK_MINUS, SDL_SCANCODE_MINUS, KMOD_LALT, "-"},
+      {"shift+x", SDLK_x, SDL_SCANCODE_X, KMOD_LSHIFT, "X"},
   };
-  for (const auto& c : cases) EXPECT_EQ(codes(c.name), desktop(c.sym, c.ctrl)) << c.name;
+  for (const auto& c : cases) {
+    const std::vector<int16_t> expected = desktop(c.sym, c.scancode, c.mod, c.text);
+    EXPECT_FALSE(expected.empty()) << c.name;
+    EXPECT_EQ(codes(c.name), expected) << c.name;
+  }
 }
 
 TEST(keyscript, printable_key_names_give_their_character) {
@@ -67,7 +90,10 @@ TEST(keyscript, printable_key_names_give_their_character) {
 
 TEST(keyscript, unknown_key_names_are_refused) {
   std::vector<int16_t> out;
-  for (const char* name : {"", "F11", "KP_Enter", "ctrl+", "ctrl+1", "shift+x", "xy", "return"})
+  // F11 and F12 are the window's own, Ctrl+1 and Alt+[ give nothing, Shift with a sign depends
+  // on the layout.
+  for (const char* name : {"", "F11", "F12", "KP_Enter", "ctrl+", "ctrl+1", "alt+bracketleft",
+                           "shift+2", "shift+X", "ctrl+less", "super+x", "xy", "return"})
     EXPECT_FALSE(keyscript::codes_of_key(name, out)) << name;
   EXPECT_TRUE(out.empty());
 }

@@ -4,24 +4,45 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/pc_keys.h"
+
 namespace keyscript {
 
 namespace {
 
 struct Named {
   const char* name;
-  int16_t first, second;  // second < 0: a one-code key
+  platform::Key key;
 };
 
-// Non-character keys of the desktop keymap: plain codes, or 0 and the scan code.
+// X key names of the keys that are not characters.
 constexpr Named kSpecial[] = {
-    {"Return", 13, -1}, {"Escape", 27, -1}, {"BackSpace", 8, -1}, {"Tab", 9, -1},
-    {"Up", 0, 72},      {"Down", 0, 80},    {"Left", 0, 75},      {"Right", 0, 77},
-    {"Home", 0, 71},    {"End", 0, 79},     {"Prior", 0, 73},     {"Next", 0, 81},
-    {"Insert", 0, 82},  {"Delete", 0, 83},  {"F1", 0, 59},        {"F2", 0, 60},
-    {"F3", 0, 61},      {"F4", 0, 62},      {"F5", 0, 63},        {"F6", 0, 64},
-    {"F7", 0, 65},      {"F8", 0, 66},      {"F9", 0, 67},        {"F10", 0, 68},
-    {"F12", 0, 134},
+    {"Return", platform::Key::kEnter},
+    {"Escape", platform::Key::kEscape},
+    {"BackSpace", platform::Key::kBackspace},
+    {"Tab", platform::Key::kTab},
+    {"Up", platform::Key::kUp},
+    {"Down", platform::Key::kDown},
+    {"Left", platform::Key::kLeft},
+    {"Right", platform::Key::kRight},
+    {"Home", platform::Key::kHome},
+    {"End", platform::Key::kEnd},
+    {"Prior", platform::Key::kPageUp},
+    {"Next", platform::Key::kPageDown},
+    {"Insert", platform::Key::kInsert},
+    {"Delete", platform::Key::kDelete},
+    {"F1", platform::function_key(1)},
+    {"F2", platform::function_key(2)},
+    {"F3", platform::function_key(3)},
+    {"F4", platform::function_key(4)},
+    {"F5", platform::function_key(5)},
+    {"F6", platform::function_key(6)},
+    {"F7", platform::function_key(7)},
+    {"F8", platform::function_key(8)},
+    {"F9", platform::function_key(9)},
+    {"F10", platform::function_key(10)},
+    {"F11", platform::function_key(11)},
+    {"F12", platform::function_key(12)},
 };
 
 // X key symbol names of the printable ASCII characters that are not letters or digits.
@@ -54,39 +75,57 @@ std::string_view trim(std::string_view s) {
 }  // namespace
 
 bool codes_of_key(std::string_view name, std::vector<int16_t>& out) {
-  for (const Named& k : kSpecial) {
-    if (name == k.name) {
-      out.push_back(k.first);
-      if (k.second >= 0) out.push_back(k.second);
-      return true;
-    }
+  // Modifiers first: "ctrl+Right", "alt+x", "shift+Tab".
+  platform::Modifiers mods;
+  for (size_t plus; (plus = name.find('+')) != std::string_view::npos && plus > 0;) {
+    const std::string_view modifier = name.substr(0, plus);
+    if (modifier == "ctrl")
+      mods.ctrl = true;
+    else if (modifier == "alt")
+      mods.alt = true;
+    else if (modifier == "shift")
+      mods.shift = true;
+    else
+      return false;
+    name.remove_prefix(plus + 1);
   }
-  // A printable character comes from text input: its own byte.
-  if (name.size() == 1 && is_alnum(name[0])) {
-    out.push_back(static_cast<int16_t>(name[0]));
+  platform::Key key = platform::Key::kNone;
+  char ch = 0;  // the character the key types on a US keyboard, for a typewriter key
+  for (const Named& k : kSpecial)
+    if (name == k.name) key = k.key;
+  if (name.size() == 1 && is_alnum(name[0])) ch = name[0];
+  for (const auto& p : kPunctuation)
+    if (name == p.name) ch = p.ch;
+  if (ch >= 'A' && ch <= 'Z') {
+    if (mods.shift) return false;  // "X" already names Shift with the x key
+    mods.shift = true;
+    ch = static_cast<char>(ch - 'A' + 'a');
+  }
+  const bool letter = ch >= 'a' && ch <= 'z';
+  if (ch != 0) {
+    // The typewriter key carrying the character unshifted on a US keyboard; a shifted character
+    // ("less", "at") is typed as it is, without modifiers.
+    const bool unshifted =
+        std::string_view("0123456789-=[]\\;',./` ").find(ch) != std::string_view::npos;
+    if (letter || unshifted)
+      key = platform::typewriter_key(ch);
+    else if (mods.ctrl || mods.alt || mods.shift)
+      return false;
+    else
+      return out.push_back(ch), true;
+  }
+  if (key == platform::Key::kNone) return false;
+  const platform::PcPress press = platform::pc_press(key, mods);
+  if (press.character) {
+    // The US keyboard's character; Shift with a digit or a sign is left to the named characters.
+    if (mods.shift && !letter) return false;
+    out.push_back(static_cast<int16_t>(mods.shift ? ch - 'a' + 'A' : ch));
     return true;
   }
-  for (const auto& p : kPunctuation) {
-    if (name == p.name) {
-      out.push_back(static_cast<int16_t>(p.ch));
-      return true;
-    }
-  }
-  // Ctrl with a letter is a control code (Ctrl+A 1 ... Ctrl+Z 26); Ctrl+2 is 0, then 3.
-  constexpr std::string_view ctrl = "ctrl+";
-  if (name.size() == ctrl.size() + 1 && name.substr(0, ctrl.size()) == ctrl) {
-    char ch = name.back();
-    if (ch >= 'a' && ch <= 'z') {
-      out.push_back(static_cast<int16_t>(1 + (ch - 'a')));
-      return true;
-    }
-    if (ch == '2') {
-      out.push_back(0);
-      out.push_back(3);
-      return true;
-    }
-  }
-  return false;
+  // A key that gives nothing (F11 and F12 are the window's own) has no place in a script.
+  if (press.codes.count == 0) return false;
+  for (int i = 0; i < press.codes.count; ++i) out.push_back(press.codes.code[i]);
+  return true;
 }
 
 bool parse(std::string_view script, std::vector<Step>& steps, std::string& error) {

@@ -78,8 +78,9 @@ describe("the page mirrors the screen for assistive technology", () => {
         await h.press(page, t.key);
       }
       await h.wait_idle(page);
-      // The keys went to the program and the focus stayed where they keep reaching it.
-      assert.equal(await page.evaluate(() => document.activeElement === document.body), true);
+      // The keys went to the program and the focus stayed where they keep reaching it: on the
+      // canvas, which has it from the start.
+      assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
       return read_tree(page);
     };
 

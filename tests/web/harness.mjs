@@ -40,7 +40,7 @@ export async function serve() {
   return { url, close: () => new Promise((resolve) => server.close(resolve)) };
 }
 
-function chromium_path() {
+export function chromium_path() {
   if (process.env.CURVANA_CHROMIUM) return process.env.CURVANA_CHROMIUM;
   // Debian's chromium: the binary itself rather than its wrapper script.
   for (const p of ["/usr/lib/chromium/chromium", "/usr/bin/chromium"])
@@ -93,7 +93,7 @@ const NAMED = {
   KP_Enter: { key: "Enter", codes: [13] },
   Escape: { key: "Escape", codes: [27] },
   BackSpace: { key: "Backspace", codes: [8] },
-  Tab: { key: "Tab", codes: [9] },
+  Tab: { key: "Tab", codes: [9] },  // the browser's: in the page it moves the focus
   Up: { key: "ArrowUp", codes: [0, 72] },
   Down: { key: "ArrowDown", codes: [0, 80] },
   Left: { key: "ArrowLeft", codes: [0, 75] },
@@ -106,7 +106,6 @@ const NAMED = {
   Page_Down: { key: "PageDown", codes: [0, 81] },
   Insert: { key: "Insert", codes: [0, 82] },
   Delete: { key: "Delete", codes: [0, 83] },
-  F12: { key: "F12", codes: [0, 134] },
 };
 for (let n = 1; n <= 10; n++) NAMED["F" + n] = { key: "F" + n, codes: [0, 58 + n] };
 
@@ -119,6 +118,23 @@ const CHARACTERS = {
   bracketright: "]", asciicircum: "^", underscore: "_", grave: "`", braceleft: "{", bar: "|",
   braceright: "}", asciitilde: "~",
 };
+
+// Named keys with modifiers, with the PC's codes.
+const COMBINED = {
+  "ctrl+Left": [0, 115], "ctrl+Right": [0, 116], "ctrl+Home": [0, 119], "ctrl+End": [0, 117],
+  "ctrl+Prior": [0, 132], "ctrl+Next": [0, 118], "ctrl+Return": [10], "ctrl+BackSpace": [127],
+  "shift+Tab": [0, 15],
+};
+for (let n = 1; n <= 10; n++) {
+  COMBINED["shift+F" + n] = [0, 83 + n];
+  COMBINED["ctrl+F" + n] = [0, 93 + n];
+  COMBINED["alt+F" + n] = [0, 103 + n];
+}
+// Alt with a letter gives 0 and the letter key's scan code, with the top row 120 to 131.
+const ALT_SCAN = {};
+for (const [row, first] of [["qwertyuiop", 16], ["asdfghjkl", 30], ["zxcvbnm", 44], ["1234567890-=", 120]])
+  [...row].forEach((ch, i) => (ALT_SCAN[ch] = first + i));
+const CTRL_SIGN = { "2": [0, 3], "6": [30], "-": [31], "[": [27], "\\": [28], "]": [29] };
 
 function char_codes(ch) {
   const cp = ch.codePointAt(0);
@@ -134,14 +150,21 @@ export function translate_key(name) {
   let key, codes;
   if (base in NAMED) {
     ({ key, codes } = NAMED[base]);
+    if (mods.length > 0) {
+      codes = COMBINED[mods.join("+") + "+" + base];
+      if (!codes) throw new Error(`no code for ${name}`);
+    }
   } else {
     const ch = base in CHARACTERS ? CHARACTERS[base] : [...base].length === 1 ? base : null;
     if (ch === null) throw new Error(`unknown key name ${name}`);
     key = ch;
     codes = char_codes(mods.includes("shift") && /[a-z]/.test(ch) ? ch.toUpperCase() : ch);
-    if (mods.includes("ctrl")) {
+    if (mods.includes("alt")) {
+      if (!(ch.toLowerCase() in ALT_SCAN)) throw new Error(`no code for ${name}`);
+      codes = [0, ALT_SCAN[ch.toLowerCase()]];
+    } else if (mods.includes("ctrl")) {
       if (/^[a-z]$/i.test(ch)) codes = [ch.toLowerCase().charCodeAt(0) - 96];
-      else if (ch === "2") codes = [0, 3];
+      else if (ch in CTRL_SIGN) codes = CTRL_SIGN[ch];
       else throw new Error(`no code for ${name}`);
     }
   }

@@ -17,32 +17,89 @@ describe("the browser page", () => {
     await server?.close();
   });
 
-  test("keys give the desktop's codes, the browser's own action kept only for Ctrl shortcuts", async () => {
+  test("keys give the PC's codes; the program takes only the keys it has a use for, the browser keeps the rest", async () => {
     const { page, errors } = await h.open_page(browser, server.url);
-    await page.evaluate(() => (window.curvanaPage.keyLog = []));
-    // [Playwright key, codes]. The keypad as Playwright presses it has Num Lock off. Arrows come
-    // in pairs so that the highlight ends where it began, and no 13 (Enter, Ctrl+M) comes before
-    // the end, so no command runs while the table is played.
+    // An observer after the page's own handler: what the browser is left to do with each key.
+    await page.evaluate(() => {
+      window.curvanaPage.keyLog = [];
+      window.seen = [];
+      window.addEventListener("keydown", (e) => {
+        if (!["Shift", "Control", "Alt"].includes(e.key)) window.seen.push(e.defaultPrevented);
+      });
+    });
+    // [Playwright key, the PC's codes, taken by the program]. At the menu, where none of these
+    // runs a command: arrows come in pairs so that the highlight ends where it began, and no 13
+    // (Enter, Ctrl+M) is among them. The keypad as Playwright presses it has Num Lock off.
     const table = [
-      ["Escape", [27]], ["Backspace", [8]], ["Tab", [9]], ["Shift+Tab", [9]],
-      ["ArrowDown", [0, 80]], ["ArrowUp", [0, 72]], ["ArrowRight", [0, 77]], ["ArrowLeft", [0, 75]],
-      ["Home", [0, 71]], ["End", [0, 79]], ["PageUp", [0, 73]], ["PageDown", [0, 81]],
-      ["Insert", [0, 82]], ["Delete", [0, 83]],
-      ["F1", [0, 59]], ["F2", [0, 60]], ["F3", [0, 61]], ["F4", [0, 62]], ["F5", [0, 63]],
-      ["F6", [0, 64]], ["F7", [0, 65]], ["F8", [0, 66]], ["F9", [0, 67]], ["F10", [0, 68]],
-      ["F12", [0, 134]],
-      ["Control+a", [1]], ["Control+c", [3]], ["Control+z", [26]], ["Control+2", [0, 3]],
-      ["x", [120]], ["Shift+X", [88]], ["2", [50]], ["<", [60]], ["@", [64]], ["+", [43]],
-      ["(", [40]], [" ", [32]], ["\u00e7", [0x87]], ["\u00e3", [0xc6]], ["\u00b2", [0xfd]],
-      ["Numpad7", [0, 71]], ["NumpadEnter", [13]], ["Escape", [27]],
+      ["Escape", [27], true], ["Backspace", [8], true],
+      ["ArrowDown", [0, 80], true], ["ArrowUp", [0, 72], true],
+      ["ArrowRight", [0, 77], true], ["ArrowLeft", [0, 75], true],
+      ["Control+ArrowLeft", [0, 115], true], ["Control+ArrowRight", [0, 116], true],
+      ["Control+ArrowUp", [], false], ["Alt+ArrowLeft", [], false],
+      ["Home", [0, 71], false], ["End", [0, 79], false], ["PageUp", [0, 73], false],
+      ["PageDown", [0, 81], false], ["Insert", [0, 82], false], ["Delete", [0, 83], true],
+      ["Control+Home", [0, 119], false],
+      ["F1", [0, 59], false], ["F2", [0, 60], true], ["F3", [0, 61], true], ["F4", [0, 62], false],
+      ["F6", [0, 64], true], ["F10", [0, 68], false], ["F12", [], false],
+      ["Shift+F6", [0, 89], false], ["Control+F6", [0, 99], true], ["Alt+F6", [0, 109], false],
+      ["Alt+F7", [0, 110], true],
+      ["Alt+x", [0, 45], true], ["Alt+1", [0, 120], true], ["Alt+f", [0, 33], false],
+      ["Alt+d", [0, 32], false],
+      ["Control+a", [1], false], ["Control+c", [3], true], ["Control+h", [8], true],
+      ["Control+z", [26], false], ["Control+2", [0, 3], true], ["Control+BracketLeft", [27], true],
+      ["Control+Backspace", [127], false], ["Control+Enter", [10], false],
+      ["x", [120], true], ["Shift+X", [88], false], ["2", [50], true], ["<", [60], true],
+      ["@", [64], true], ["+", [43], true], ["(", [40], true], [" ", [32], false], ["a", [97], false],
+      ["\u00e7", [0x87], false], ["\u00b2", [0xfd], false],
+      ["Numpad7", [0, 71], false], ["Numpad8", [0, 72], true], ["Numpad2", [0, 80], true],
     ];
     for (const [key] of table) await h.press(page, key);
     // Keys that are no character and no key of the console give nothing.
     for (const key of ["Shift", "Control", "Alt", "CapsLock", "ContextMenu"]) await page.keyboard.press(key);
     const log = await page.evaluate(() => window.curvanaPage.keyLog);
-    assert.deepEqual(log.map((e) => e.codes), table.map(([, codes]) => codes));
-    const kept = table.filter((_, i) => !log[i].prevented).map(([key]) => key);
-    assert.deepEqual(kept, ["Control+a", "Control+z"]);
+    const giving = table.filter(([, codes]) => codes.length > 0);
+    assert.deepEqual(log.map((e) => e.codes), giving.map(([, codes]) => codes));
+    assert.deepEqual(log.map((e) => e.prevented), giving.map(([, , taken]) => taken));
+    // What the browser saw: kept from it exactly the keys the program took.
+    const seen = await page.evaluate(() => window.seen);
+    assert.deepEqual(seen.slice(0, table.length), table.map(([, , taken]) => taken));
+    assert.deepEqual(seen.slice(table.length), [false, false]);  // Caps Lock, the menu key
+    // None of the taken keys does anything at the menu, and none of the others reached it.
+    await h.wait_idle(page);
+    assert.equal(h.compare("key-table", h.scripted_render("key-table", []), await h.canvas_indices(page)), "");
+    assert.deepEqual(errors, []);
+    await page.context().close();
+  });
+
+  test("Ctrl+H erases a character and opens nothing: the page stays the only tab and keeps the focus", async () => {
+    const { page, errors } = await h.open_page(browser, server.url);
+    for (const key of ["Enter", "5", "Control+ArrowRight", "Control+h"]) await h.press(page, key);
+    await h.wait_idle(page);
+    assert.equal(h.compare("ctrl-h", h.scripted_render("ctrl-h", [13, 53, 0, 116, 8]), await h.canvas_indices(page)), "");
+    assert.equal(page.context().pages().length, 1);
+    assert.deepEqual(await page.evaluate(() => [document.hasFocus(), document.activeElement.id]), [true, "screen"]);
+    // Ctrl+M stores the equation as Enter does.
+    await h.press(page, "Control+m");
+    await h.wait_idle(page);
+    assert.equal(h.compare("ctrl-m", h.scripted_render("ctrl-m", [13, 53, 0, 116, 8, 13]), await h.canvas_indices(page)), "");
+    assert.deepEqual(errors, []);
+    await page.context().close();
+  });
+
+  test("Tab moves the focus to the page's controls and Shift+Tab back to the program", async () => {
+    const { page, errors } = await h.open_page(browser, server.url);
+    const focused = () => page.evaluate(() => document.activeElement.id);
+    const on_bar_button = () => page.evaluate(() => document.activeElement.matches("#bar button"));
+    assert.equal(await focused(), "screen");
+    await page.keyboard.press("Tab");
+    assert.equal(await on_bar_button(), true);
+    // Keys typed on the button are the button's, not the program's.
+    await page.keyboard.press("ArrowRight");
+    await page.keyboard.press("Shift+Tab");
+    assert.equal(await focused(), "screen");
+    await page.keyboard.press("ArrowLeft");
+    await h.wait_idle(page);
+    assert.equal(h.compare("tab-back", h.scripted_render("tab-back", [0, 75]), await h.canvas_indices(page)), "");
     assert.deepEqual(errors, []);
     await page.context().close();
   });
@@ -54,7 +111,7 @@ describe("the browser page", () => {
     for (let i = 0; i < 6; i++) await h.press(page, "ArrowRight");
     await h.wait_idle(page);
     await h.press(page, "Enter");
-    for (let i = 0; i < 16; i++) await h.press(page, "a");
+    for (let i = 0; i < 16; i++) await h.press(page, "x");
     await h.press(page, "ArrowUp");
     const waiting = await page.evaluate(() => [window.curvanaPage.idle(), window.curvanaPage.keysWaiting()]);
     assert.deepEqual(waiting, [false, 15], "still plotting, 15 codes kept");
@@ -62,7 +119,7 @@ describe("the browser page", () => {
     await h.press(page, "Escape");
     await h.wait_idle(page);
     const codes = [13, 120, 60, 43, 121, 60, 61, 49, 13, ...Array(6).fill([0, 77]).flat(), 13,
-      ...Array(15).fill(97), 27];
+      ...Array(15).fill(120), 27];
     assert.equal(h.compare("type-ahead", h.scripted_render("type-ahead", codes), await h.canvas_indices(page)), "");
     assert.deepEqual(errors, []);
     await page.context().close();
@@ -72,7 +129,7 @@ describe("the browser page", () => {
     const whole = () => localStorage.setItem("curvana.escalaInteira", "1");
     for (const [viewport, scale] of [
       [{ width: 1400, height: 1100 }, 2],
-      [{ width: 1400, height: 1000 }, 2],
+      [{ width: 1400, height: 1010 }, 2],  // just room for 960 rows and the 44-pixel bar
       [{ width: 1000, height: 1400 }, 1],
       [{ width: 2000, height: 1500 }, 3],
     ]) {

@@ -1,0 +1,44 @@
+// Pictures of the screen: the framebuffer written as palette PNG files, their names and the folder
+// they go to. Plain C++ over libpng, used by the desktop window's picture key.
+#pragma once
+#include <ctime>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// The 4x copy beside the exact one: square blocks of 4x4 pixels, large enough to print sharp.
+constexpr int kPrintScale = 4;
+
+// Writes the 640x480 screen of palette indices `screen` as a PNG of `scale` x `scale` pixel blocks
+// (1: exactly the framebuffer), with the 16-colour palette as its own. False with a reason in
+// `error` when the file cannot be written.
+bool write_screen_png(const std::string& path, const uint8_t* screen, int scale,
+                      std::string& error);
+
+// The same for any rectangle of palette indices, rows `stride` bytes apart (the build's icons are
+// corners of the framebuffer).
+bool write_indexed_png(const std::string& path, const uint8_t* pixels, int width, int height,
+                       int stride, int scale, std::string& error);
+
+// The window's title for a few seconds after the picture `path` was saved, or could not be.
+std::string picture_title(bool saved, const std::string& path);
+
+// The two file names for a picture taken at `when` (local time), in `folder`:
+// curvana-2026-12-22-134501.png and curvana-2026-12-22-134501-4x.png. When either exists
+// already (two pictures within a second), "-2", "-3"... follows the time.
+struct PicturePaths {
+  std::string exact, print;
+};
+PicturePaths picture_paths(const std::string& folder, const std::tm& when,
+                           const std::function<bool(const std::string&)>& exists);
+
+// The folder for pictures: what `xdg-user-dir PICTURES` printed (`xdg_output`, its final line
+// break included) when that is a folder, otherwise the home folder, otherwise the current one.
+std::string pictures_folder(const std::string& xdg_output, const std::string& home,
+                            const std::function<bool(const std::string&)>& is_folder);
+
+// The same, asking xdg-user-dir and the file system.
+std::string pictures_folder();
+
+}  // namespace platform

@@ -1,0 +1,216 @@
+// Pictures of the screen: the PNG files are exactly the framebuffer, their names and their folder.
+#include <png.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <set>
+
+#include "platform/picture.h"
+#include "support/fixture.h"
+
+namespace {
+
+// A PNG read without any conversion: its header, palette and one index per pixel.
+struct PaletteImage {
+  int width = 0, height = 0, colour_type = -1, bit_depth = 0;
+  std::vector<uint32_t> palette;  // 0xRRGGBB
+  std::vector<uint8_t> indices;
+};
+
+bool read_palette_png(const std::string& path, PaletteImage& image) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  std::vector<png_bytep> rows;
+  volatile bool ok = false;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, file);
+    png_read_info(png, info);
+    image.width = static_cast<int>(png_get_image_width(png, info));
+    image.height = static_cast<int>(png_get_image_height(png, info));
+    image.colour_type = png_get_color_type(png, info);
+    image.bit_depth = png_get_bit_depth(png, info);
+    png_colorp colours = nullptr;
+    int count = 0;
+    if (png_get_PLTE(png, info, &colours, &count))
+      for (int i = 0; i < count; ++i)
+        image.palette.push_back(uint32_t{colours[i].red} << 16 | uint32_t{colours[i].green} << 8 |
+                                colours[i].blue);
+    if (image.bit_depth < 8) png_set_packing(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) == static_cast<size_t>(image.width)) {
+      image.indices.resize(static_cast<size_t>(image.width) * image.height);
+      for (int y = 0; y < image.height; ++y)
+        rows.push_back(image.indices.data() + static_cast<size_t>(y) * image.width);
+      png_read_image(png, rows.data());
+      ok = true;
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  std::fclose(file);
+  return ok;
+}
+
+std::string scratch(const std::string& name) {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("curvana-picture-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  return (dir / name).string();
+}
+
+class Picture : public CurvanaTest {
+ protected:
+  // A screen with every colour, single pixels and text: any slip of a row, a column or an index
+  // shows.
+  void draw_screen() {
+    int16_t driver = DETECT, mode = 0;
+    initgraph(&driver, &mode, "");
+    for (int c = 0; c < 16; ++c) {
+      setfillstyle(1, static_cast<int16_t>(c));
+      bar(static_cast<int16_t>(c * 40), 0, static_cast<int16_t>(c * 40 + 39), 479);
+    }
+    setcolor(15);
+    outtextxy(3, 5,
+              "Gr\xA0"
+              "ficos x\xFD");
+    putpixel(0, 0, 14);
+    putpixel(639, 479, 1);
+    putpixel(1, 479, 12);
+    line(0, 200, 639, 201);
+  }
+};
+
+TEST_F(Picture, the_exact_file_is_the_framebuffer_in_its_palette) {
+  draw_screen();
+  const std::string path = scratch("exact.png");
+  std::string error;
+  ASSERT_TRUE(platform::write_screen_png(path, platform::framebuffer(), 1, error)) << error;
+  PaletteImage image;
+  ASSERT_TRUE(read_palette_png(path, image));
+  EXPECT_EQ(image.width, 640);
+  EXPECT_EQ(image.height, 480);
+  EXPECT_EQ(image.colour_type, PNG_COLOR_TYPE_PALETTE);
+  ASSERT_EQ(image.palette.size(), 16u);
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(image.palette[i], platform::palette_rgb(i)) << i;
+  EXPECT_EQ(compare_screens(snapshot(), image.indices, "picture_exact"), "");
+  std::filesystem::remove(path);
+}
+
+TEST_F(Picture, the_print_copy_is_four_by_four_blocks_of_the_same_pixels) {
+  draw_screen();
+  const std::string path = scratch("print.png");
+  std::string error;
+  ASSERT_TRUE(
+      platform::write_screen_png(path, platform::framebuffer(), platform::kPrintScale, error))
+      << error;
+  PaletteImage image;
+  ASSERT_TRUE(read_palette_png(path, image));
+  ASSERT_EQ(image.width, 2560);
+  ASSERT_EQ(image.height, 1920);
+  ASSERT_EQ(image.palette.size(), 16u);
+  const std::vector<uint8_t> screen = snapshot();
+  int wrong = 0;
+  for (int y = 0; y < 1920; ++y)
+    for (int x = 0; x < 2560; ++x)
+      if (image.indices[static_cast<size_t>(y) * 2560 + x] != screen[(y / 4) * 640 + x / 4])
+        ++wrong;
+  EXPECT_EQ(wrong, 0);
+  std::filesystem::remove(path);
+}
+
+TEST_F(Picture, a_file_that_cannot_be_written_is_reported_and_nothing_is_left_behind) {
+  draw_screen();
+  std::string error;
+  const std::string missing = scratch("no-such-folder/exact.png");
+  EXPECT_FALSE(platform::write_screen_png(missing, platform::framebuffer(), 1, error));
+  EXPECT_NE(error.find("no-such-folder"), std::string::npos) << error;
+  EXPECT_FALSE(std::filesystem::exists(missing));
+  // A folder where the file would go: written in full, then refused; the folder stays as it was
+  // and no partial file remains beside it.
+  const std::string taken = scratch("taken.png");
+  std::filesystem::create_directories(taken + "/inside");
+  error.clear();
+  EXPECT_FALSE(platform::write_screen_png(taken, platform::framebuffer(), 1, error));
+  EXPECT_NE(error.find(taken), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_directory(taken + "/inside"));
+  EXPECT_FALSE(std::filesystem::exists(taken + ".part"));
+  std::filesystem::remove_all(taken);
+}
+
+TEST(PictureNames, carry_the_date_and_time_and_never_replace_a_picture) {
+  std::tm when{};
+  when.tm_year = 2026 - 1900, when.tm_mon = 0, when.tm_mday = 5;
+  when.tm_hour = 9, when.tm_min = 4, when.tm_sec = 3;
+  struct Case {
+    const char* folder;
+    std::set<std::string> existing;
+    const char* exact;
+    const char* print;
+  } cases[] = {
+      {"/home/ana/Imagens",
+       {},
+       "/home/ana/Imagens/curvana-2026-01-05-090403.png",
+       "/home/ana/Imagens/curvana-2026-01-05-090403-4x.png"},
+      {"/home/ana/",
+       {},
+       "/home/ana/curvana-2026-01-05-090403.png",
+       "/home/ana/curvana-2026-01-05-090403-4x.png"},
+      {"/p",
+       {"/p/curvana-2026-01-05-090403.png"},
+       "/p/curvana-2026-01-05-090403-2.png",
+       "/p/curvana-2026-01-05-090403-2-4x.png"},
+      // Only the copy is left from before: the pair still moves on together.
+      {"/p",
+       {"/p/curvana-2026-01-05-090403-4x.png"},
+       "/p/curvana-2026-01-05-090403-2.png",
+       "/p/curvana-2026-01-05-090403-2-4x.png"},
+      {"/p",
+       {"/p/curvana-2026-01-05-090403.png", "/p/curvana-2026-01-05-090403-2-4x.png"},
+       "/p/curvana-2026-01-05-090403-3.png",
+       "/p/curvana-2026-01-05-090403-3-4x.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    const platform::PicturePaths paths = platform::picture_paths(
+        c.folder, when, [&](const std::string& p) { return c.existing.count(p) > 0; });
+    EXPECT_EQ(paths.exact, c.exact);
+    EXPECT_EQ(paths.print, c.print);
+  }
+}
+
+TEST(PictureFolder, is_the_pictures_folder_else_home_else_here) {
+  const std::set<std::string> folders = {"/home/ana", "/home/ana/Imagens", "/home/jo\xC3\xA3o"};
+  auto is_folder = [&](const std::string& p) { return folders.count(p) > 0; };
+  struct Case {
+    const char* xdg_output;
+    const char* home;
+    const char* folder;
+  } cases[] = {
+      {"/home/ana/Imagens\n", "/home/ana", "/home/ana/Imagens"},
+      {"/home/ana/Imagens", "/home/ana", "/home/ana/Imagens"},
+      {"/home/ana\n", "/home/ana", "/home/ana"},           // no pictures folder set up
+      {"/home/ana/Pictures\n", "/home/ana", "/home/ana"},  // named but never made
+      {"", "/home/ana", "/home/ana"},                      // xdg-user-dir missing
+      {"Imagens\n", "/home/ana", "/home/ana"},             // not an absolute path
+      {"", "/home/jo\xC3\xA3o", "/home/jo\xC3\xA3o"},
+      {"", "", "."},
+      {"", "/nowhere", "."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("xdg-user-dir: '") + c.xdg_output + "', HOME=" + c.home);
+    EXPECT_EQ(platform::pictures_folder(c.xdg_output, c.home, is_folder), c.folder);
+  }
+}
+
+TEST(PictureTitle, names_the_file_in_characters_the_title_can_show) {
+  EXPECT_EQ(platform::picture_title(true, "/home/ana/Imagens/curvana-2026-01-05-090403.png"),
+            "Curvana - imagem guardada: /home/ana/Imagens/curvana-2026-01-05-090403.png");
+  EXPECT_EQ(platform::picture_title(true, "/home/jo\xC3\xA3o/curvana-2026-01-05-090403.png"),
+            "Curvana - imagem guardada: curvana-2026-01-05-090403.png");
+  EXPECT_EQ(platform::picture_title(false, "/x/curvana-2026-01-05-090403.png"),
+            "Curvana - erro ao guardar a imagem");
+}
+
+}  // namespace
