@@ -4,6 +4,7 @@
 //   curvana-pace pixels STEPS       a sine swept outwards like the plotters, STEPS delay(1) calls
 //   curvana-pace plot EQUATION...   the equations (UTF-8, "²" for the squared sign) stored in
 //                                   slots 1 to 6 and drawn by visgraf, the plot screen's own code
+//   curvana-pace --trace ...        either of them with the audio trace on (SDL's audio device)
 //
 // Output, one line: steps=N ms=M wall_ns=W cpu_ns=C framebuffer=PATH driver=NAME window=WxH
 #include <SDL2/SDL.h>
@@ -21,6 +22,7 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keymap.h"
+#include "platform/options.h"
 
 namespace {
 
@@ -69,6 +71,11 @@ const char* framebuffer_path(SDL_Window* w) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--trace") == 0) {
+    platform::options().trace = true;
+    argv[1] = argv[0];
+    --argc, ++argv;
+  }
   if (argc < 3 || (std::strcmp(argv[1], "pixels") != 0 && std::strcmp(argv[1], "plot") != 0)) {
     std::fprintf(stderr, "usage: %s pixels STEPS | %s plot EQUATION...\n", argv[0], argv[0]);
     return 2;

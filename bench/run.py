@@ -36,6 +36,8 @@ PLOTS = [
     ("six equations", ["plot", "x+1=0", "x²-4=0", "x²+y²=25", "2+3s", "3c", "t"], 3),
 ]
 PIXELS = ("16 000 delay(1) + 2 putpixel", ["pixels", "16000"], None)
+# The plots measured once more with the audio trace on.
+TRACE_CASES = ("trig curve 2+3s", "parabola x²-4=0")
 
 MENU_KEYS = 40
 EDITOR_TEXT = ["1", "2", "x", "plus", "3", "equal", "4", "5", "minus", "6",
@@ -217,6 +219,8 @@ class Bench:
             self.row("CPU while plotting", name,
                      f"{cpu * 100:.1f} % of a core (Xvfb {xvfb * 100:.1f} %)", "<= 10 %",
                      cpu <= 0.10)
+            if name in TRACE_CASES:
+                self.trace_pacing(name, argv, runs, ratio, cpu)
         if not self.args.quick:
             # For comparison only: the same driver with SDL's OpenGL-backed window framebuffer,
             # which the program turns off (the environment variable overrides its hint).
@@ -224,6 +228,18 @@ class Bench:
             self.row("  for comparison", "OpenGL framebuffer (" + r["framebuffer"] + ")",
                      f"ratio {r['ratio']:.4f}, CPU {r['cpu'] * 100:.1f} %, "
                      f"Xvfb {r['xvfb'] * 100:.1f} %")
+
+    def trace_pacing(self, name, argv, runs, ratio_off, cpu_off):
+        """The same plot with the audio trace on, runs alternating with none between: SDL's disk
+        audio driver into /dev/null stands in for a sound card, at the device's own pace."""
+        env = {"SDL_AUDIODRIVER": "disk", "SDL_DISKAUDIOFILE": "/dev/null"}
+        results = [self.pace_once(["--trace", *argv], env) for _ in range(runs)]
+        ratio = statistics.median(r["ratio"] for r in results)
+        cpu = statistics.median(r["cpu"] for r in results)
+        self.row("  with the audio trace", name,
+                 f"pacing ratio {ratio:.5f} (off {ratio_off:.5f}, on/off {ratio / ratio_off:.5f}); "
+                 f"CPU {cpu * 100:.1f} % (off {cpu_off * 100:.1f} %); {len(results)} runs",
+                 "<= 1.02, <= 10 %", ratio <= 1.02 and cpu <= 0.10)
 
     # ---- 3 and 6: idle CPU and memory of the real program ----
     def idle_and_memory(self):
@@ -437,10 +453,17 @@ class Bench:
                  f"{r['ratio']:.5f} ({r['taken_ms']:.0f} ms for {r['asked_ms']} ms asked)",
                  "<= 1.02", r["ratio"] <= 1.02)
         self.row("page size", "build-web/curvana.html", f"{r['page_bytes']} bytes")
-        whole = r["present_ms"].get("whole 2 (1280x960)")
+        whole = r.get("present_ms", {}).get("whole 2 (1280x960)")
         for name, ms in r.get("present_ms", {}).items():
             ratio = f", {ms / whole:.1f}x the whole-number one" if whole and ms != whole else ""
             self.row("page present", name, f"{ms:.3f} ms{ratio}")
+        out = subprocess.run(["node", os.path.join(ROOT, "tests", "web", "pacing.mjs"), "--json",
+                              "--som"], capture_output=True, text=True, timeout=900,
+                             check=True).stdout
+        s = json.loads(out.strip().splitlines()[-1])
+        self.row("  with the audio trace", "browser, trig curve 5s",
+                 f"pacing ratio {s['ratio']:.5f} (off {r['ratio']:.5f})", "<= 1.02",
+                 s["ratio"] <= 1.02)
 
     def run(self):
         started = datetime.datetime.now()

@@ -11,7 +11,7 @@ target_link_options(curvana PRIVATE
   -sMINIFY_HTML=0  # the packaged emcc cannot run its HTML minifier
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_curvana_key_names,_curvana_key,_curvana_keys_waiting,_curvana_delay_ms,_curvana_delay_calls,_curvana_screen,_curvana_pointer,_curvana_stroke,_curvana_framebuffer,_curvana_palette_rgb,_curvana_place,_curvana_redraw
+  -sEXPORTED_FUNCTIONS=_main,_curvana_key_names,_curvana_key,_curvana_keys_waiting,_curvana_delay_ms,_curvana_delay_calls,_curvana_screen,_curvana_pointer,_curvana_stroke,_curvana_framebuffer,_curvana_palette_rgb,_curvana_trace,_curvana_place,_curvana_redraw
   # The picture at the page's size in device pixels: up to 4K screens need more than the
   # default 16 MiB.
   -sALLOW_MEMORY_GROWTH=1
@@ -24,9 +24,11 @@ target_link_options(curvana PRIVATE
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/a11y.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pointer.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/keypad.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/sound.js"
   --shell-file ${PROJECT_SOURCE_DIR}/web/shell.html)
 set_property(TARGET curvana APPEND PROPERTY LINK_DEPENDS
   ${PROJECT_SOURCE_DIR}/web/glue.js ${PROJECT_SOURCE_DIR}/web/fit.js ${PROJECT_SOURCE_DIR}/web/a11y.js
   ${PROJECT_SOURCE_DIR}/web/shell.html
   ${PROJECT_SOURCE_DIR}/web/pointer.js ${PROJECT_SOURCE_DIR}/web/keypad.js
+  ${PROJECT_SOURCE_DIR}/web/sound.js
   ${PROJECT_SOURCE_DIR}/web/picture.js)

@@ -9,6 +9,7 @@
 #include "platform/announce.h"
 #include "platform/display.h"
 #include "platform/interrupt.h"
+#include "platform/trace.h"
 
 namespace {
 
@@ -49,6 +50,7 @@ int16_t getch() {
 void delay(int16_t ms) {
   if (ms <= 0) return;
   platform::screen_waited(ms);
+  platform::trace::delay_step(ms);  // the points drawn since the last wait are one plot step
   platform::display().wait(ms);
 }
 

@@ -24,6 +24,7 @@
 #include "platform/placement.h"
 #include "platform/pointer.h"
 #include "platform/scaler.h"
+#include "platform/trace_sdl.h"
 
 namespace platform {
 
@@ -131,6 +132,7 @@ bool SdlDisplay::open(std::string& why) {
     SDL_ShowWindow(window_);  // opened again after close: the hidden window comes back
   else if (!create_window(why))
     return false;
+  if (options().trace) start_sdl_trace();
   SDL_StartTextInput();
   keys_.clear();
   needs_full_present_ = true;

@@ -19,6 +19,7 @@ std::string error_text;
 int16_t draw_colour = 15;
 int16_t fill_colour = 15;
 int16_t background = 0;
+const platform::PlotObserver* plot_observer = nullptr;
 
 // Palette numbers are 0 to 15; the library keeps the low four bits like a 16-colour adapter.
 uint8_t colour_index(int16_t colour) {
@@ -123,6 +124,7 @@ void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 
 void outtextxy(int16_t x, int16_t y, const char* text) {
+  if (plot_observer) plot_observer->text(x, y, text);
   uint8_t colour = colour_index(draw_colour);
   int cell = x;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p, cell += 8) {
@@ -137,6 +139,7 @@ void outtextxy(int16_t x, int16_t y, const char* text) {
 }
 
 void putpixel(int16_t x, int16_t y, int16_t colour) {
+  if (plot_observer) plot_observer->pixel(x, y, colour);
   plot(x, y, colour_index(colour));
   platform::text_model().plotted(x, y, colour_index(colour));
 }
@@ -161,6 +164,10 @@ uint8_t pixel_at(int x, int y) {
 
 uint32_t palette_rgb(int index) {
   return kPalette[index & 15];
+}
+
+void set_plot_observer(const PlotObserver* o) {
+  plot_observer = o;
 }
 
 bool take_dirty() {

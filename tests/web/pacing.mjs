@@ -3,11 +3,12 @@
 // size of the page; then the cost of one present (the screen converted and put on the canvas) at
 // a whole-number scale and at fractions.
 //
-//   node tests/web/pacing.mjs [--json]
+//   node tests/web/pacing.mjs [--json] [--som]
 //
 // prints, for example:
 //   web pacing: 16001 delays, 16001 ms asked, 16012 ms taken, ratio 1.0007; page 151234 bytes
 // or with --json one line {"delays":...,"asked_ms":...,"taken_ms":...,"ratio":...,"page_bytes":...}.
+// With --som the page's audio trace is on (its "Som" control clicked first).
 // The page is build-web/curvana.html (make web); CURVANA_WEB_PAGE names another.
 import fs from "node:fs";
 
@@ -21,6 +22,7 @@ const server = await h.serve();
 const browser = await h.launch();
 try {
   const { page } = await h.open_page(browser, server.url);
+  if (process.argv.includes("--som")) await page.locator("#som").click();
   for (const key of [...ENTER_EQUATION, ...TO_GRAFICOS]) await page.keyboard.press(key);
   await h.wait_idle(page);
   const before = await page.evaluate(() => ({

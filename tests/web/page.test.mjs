@@ -129,7 +129,8 @@ describe("the browser page", () => {
     const whole = () => localStorage.setItem("curvana.escalaInteira", "1");
     for (const [viewport, scale] of [
       [{ width: 1400, height: 1100 }, 2],
-      [{ width: 1400, height: 1010 }, 2],  // just room for 960 rows and the 44-pixel bar
+      [{ width: 1400, height: 1010 }, 2],  // just room for 960 rows and the bar of 44-pixel controls
+      [{ width: 1400, height: 1000 }, 1],  // not quite
       [{ width: 1000, height: 1400 }, 1],
       [{ width: 2000, height: 1500 }, 3],
     ]) {

@@ -1,0 +1,100 @@
+// The audio trace: from the points of each plot step to the parameters of its two voices.
+#include "platform/trace.h"
+
+#include <cmath>  // Required for: std::exp2
+#include <cstdlib>
+#include <cstring>
+#include <utility>  // Required for: std::swap
+
+#include "platform/graphics.h"
+
+namespace platform::trace {
+
+namespace {
+
+constexpr const char* kHint = "Tecle <ESC> para retornar.";
+constexpr int kWhite = 15;
+
+Tracer* active = nullptr;
+
+// Points of one curve move by a fraction of a column from step to step (the sweep's 0.001 is 0.02
+// of a pixel); a wider jump, or another colour, means the next curve has begun.
+bool continues(int before, int now) {
+  return std::abs(now - before) <= 1;
+}
+
+void pixel_seen(int16_t x, int16_t y, int16_t colour) {
+  if (active) active->pixel(x, y, colour);
+}
+void text_seen(int16_t, int16_t, const char* text) {
+  if (active) active->text(text);
+}
+constexpr PlotObserver kObserver{pixel_seen, text_seen};
+
+}  // namespace
+
+Voice voice_at(int col, int row) {
+  Voice v;
+  v.col = static_cast<int16_t>(col);
+  v.row = static_cast<int16_t>(row);
+  if (col < 0 || col >= kWidth || row < 0 || row >= kHeight) return v;
+  v.on = true;
+  v.hz = static_cast<float>(440.0 * std::exp2((240 - row) / 120.0));
+  v.pan = static_cast<float>((col - 320) / 320.0);
+  // Row 240 is the axis itself; below it y is negative.
+  v.noise = row > 240;
+  return v;
+}
+
+void Tracer::pixel(int x, int y, int colour) {
+  if ((colour & 15) == kWhite) return;
+  if (count_ < 2) points_[count_++] = Point{x, y, colour & 15};
+}
+
+void Tracer::text(const char* text) {
+  if (std::strcmp(text, kHint) != 0) return;
+  count_ = 0;
+  plotting_ = false;
+  Step s;
+  s.cue = kHintCue;
+  sink_.step(s);
+}
+
+void Tracer::delay(int ms) {
+  if (count_ == 0 && !plotting_) return;  // a wait outside the plot screen
+  Step s;
+  s.ms = static_cast<uint16_t>(ms < 0 ? 0 : ms > 65535 ? 65535 : ms);
+  if (count_ > 0) {
+    Point a = points_[0], b = count_ > 1 ? points_[1] : points_[0];
+    // The right-hand voice takes the point further right; two points in one column (the circle)
+    // give it the upper one.
+    if (b.x > a.x || (b.x == a.x && b.y < a.y)) std::swap(a, b);
+    bool fresh = !plotting_ || a.colour != last_right_.colour || !continues(last_right_.x, a.x) ||
+                 !continues(last_left_.x, b.x);
+    s.cue = fresh ? kCurveCue : kNoCue;
+    s.right = voice_at(a.x, a.y);
+    s.left = voice_at(b.x, b.y);
+    last_right_ = a, last_left_ = b;
+    plotting_ = true;
+  }
+  count_ = 0;
+  sink_.step(s);
+}
+
+void install(Sink* sink) {
+  static Tracer* owned = nullptr;
+  delete owned;
+  owned = sink ? new Tracer(*sink) : nullptr;
+  active = owned;
+  set_plot_observer(sink ? &kObserver : nullptr);
+}
+
+bool installed() {
+  return active != nullptr;
+}
+
+void delay_step(int ms) {
+  if (active) active->delay(ms);
+}
+
+}  // namespace platform::trace

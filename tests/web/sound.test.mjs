@@ -1,0 +1,152 @@
+// The page's audio trace: the "Som" control, and the sound of a plotted parabola, which must be
+// what the desktop plays for the same keys: the same steps from the program, and the same pitch,
+// window by window, in an OfflineAudioContext rendering as in the desktop synthesiser's samples.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import fs from "node:fs";
+import path from "node:path";
+import { after, before, describe, test } from "node:test";
+
+import * as h from "./harness.mjs";
+
+const trace_tool = process.env.CURVANA_TRACE || path.join(h.root, "build/tests/curvana-trace");
+const script = path.join(h.root, "tests/web/trace/parabola.keys");
+const RATE = 48000;
+
+// The loudest pitch of a quarter-semitone ladder from 100 Hz to 2 kHz in each 50 ms window of
+// left + right, by Goertzel's filter. Runs in Node and, as its source, in the page.
+function pitch_track(left, right, rate) {
+  const window = rate / 20, track = [];
+  for (let from = 0; from + window <= left.length; from += window) {
+    let best = 0, best_hz = 0;
+    for (let hz = 100; hz < 2000; hz *= Math.pow(2, 1 / 48)) {
+      const k = 2 * Math.cos((2 * Math.PI * hz) / rate);
+      let s1 = 0, s2 = 0;
+      for (let i = from; i < from + window; i++) {
+        const s = left[i] + right[i] + k * s1 - s2;
+        s2 = s1;
+        s1 = s;
+      }
+      const power = s1 * s1 + s2 * s2 - k * s1 * s2;
+      if (power > best) (best = power), (best_hz = hz);
+    }
+    track.push(best > 1e-6 ? best_hz : 0);
+  }
+  return track;
+}
+
+const semitones = (hz, ref) => 12 * Math.log2(hz / ref);
+
+describe("the page's audio trace", () => {
+  let server, browser;
+  before(async () => {
+    server = await h.serve();
+    browser = await h.launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+
+  test("Som is a pressed-or-not button of 44x44 px or more, remembered and announced", async () => {
+    const { page, context, errors } = await h.open_page(browser, server.url);
+    const som = page.locator("#som");
+    const box = await som.boundingBox();
+    assert.ok(box.width >= 44 && box.height >= 44, JSON.stringify(box));
+    assert.equal(await som.evaluate((b) => b.tagName === "BUTTON" && b.tabIndex >= 0), true);
+    assert.equal(await som.getAttribute("aria-pressed"), "false");
+    await som.click();
+    assert.equal(await som.getAttribute("aria-pressed"), "true");
+    assert.equal(await page.evaluate(() => localStorage.getItem("curvana.som")), "1");
+    // Announced in the screen mirror's polite live region, with the program's announcements.
+    const say = page.locator("#a11y-say");
+    assert.equal(await say.getAttribute("aria-live"), "polite");
+    assert.match(await say.textContent(), /^Som ligado/);
+    // The audio starts from that click.
+    await page.waitForFunction(() => window.curvanaSound.ctx && window.curvanaSound.ctx.state === "running");
+    // A click hands the keys back to the program: the main screen's menu still answers.
+    assert.notEqual(await page.evaluate(() => document.activeElement.id), "som");
+
+    await page.reload();
+    await h.wait_idle(page);
+    assert.equal(await som.getAttribute("aria-pressed"), "true", "remembered");
+    await som.click();
+    assert.equal(await som.getAttribute("aria-pressed"), "false");
+    assert.equal(await say.textContent(), "Som desligado.");
+    assert.equal(await page.evaluate(() => localStorage.getItem("curvana.som")), "0");
+    const told = await page.evaluate(() => window.curvanaA11y.log.filter((a) => a.about === "sound"));
+    assert.deepEqual(told.map((a) => a.text), ["Som desligado."], "the reloaded page's log");
+
+    // From the keyboard: Tab reaches it among the bar's controls, Space presses it, and the focus
+    // stays on it.
+    for (let i = 0; i < 8 && (await page.evaluate(() => document.activeElement.id)) !== "som"; i++)
+      await page.keyboard.press("Tab");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "som", "reached by Tab");
+    await page.keyboard.press(" ");
+    assert.equal(await som.getAttribute("aria-pressed"), "true");
+    assert.equal(await page.evaluate(() => document.activeElement.id), "som");
+    assert.equal(await page.evaluate(() => localStorage.getItem("curvana.som")), "1");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+
+  test("a parabola sounds in the page as on the desktop, step by step and pitch by pitch", async () => {
+    const out = path.join(h.out_dir, "trace");
+    fs.mkdirSync(out, { recursive: true });
+    const steps_file = path.join(out, "desktop-steps.json"), audio_file = path.join(out, "desktop.f32");
+    execFileSync(trace_tool, ["--script", script, steps_file, audio_file]);
+    const desktop = JSON.parse(fs.readFileSync(steps_file, "utf8"));
+
+    const { page, context, errors } = await h.open_page(browser, server.url);
+    await page.locator("#som").click();
+    await page.evaluate(() => (window.curvanaSound.log = []));
+    for (const line of h.parse_script(fs.readFileSync(script, "utf8")))
+      for (const key of line.keys || []) await h.press(page, key.key);
+    await h.wait_idle(page);  // the hint is shown
+    const log = await page.evaluate(() => window.curvanaSound.log);
+
+    // The steps the page was handed are the desktop's: 4 001 of the parabola, then the hint.
+    assert.equal(log.length, desktop.length);
+    assert.equal(log.length, 4002);
+    for (let i = 0; i < log.length; i++)
+      for (let f = 0; f < 11; f++)
+        assert.ok(Math.abs(log[i][f] - desktop[i][f]) < 1e-3, `step ${i + 1} field ${f}: ${log[i]} / ${desktop[i]}`);
+    assert.equal(log[0][2], 1, "the curve's cue");
+    assert.equal(log[log.length - 1][2], 2, "the hint's cue");
+
+    // The live graph followed the plot: its right-hand voice glided to the last step's pitch.
+    const live = await page.evaluate(() => ({
+      state: window.curvanaSound.ctx.state,
+      hz: window.curvanaSound.graph.voices[0].osc.frequency.value,
+    }));
+    assert.equal(live.state, "running");
+    assert.ok(Math.abs(semitones(live.hz, log[log.length - 2][4])) < 0.1, `live pitch ${live.hz} Hz`);
+
+    // The same steps rendered offline, against the desktop synthesiser's samples.
+    const page_track = await page.evaluate(
+      async ({ log, source, rate }) => {
+        const track = new Function(`return (${source})`)();
+        const [left, right] = await window.curvanaSound.render(log, 0.5, rate);
+        return track(left, right, rate);
+      },
+      { log, source: pitch_track.toString(), rate: RATE },
+    );
+    const raw = fs.readFileSync(audio_file);
+    const samples = new Float32Array(raw.buffer, raw.byteOffset, raw.length / 4);
+    const left = samples.filter((_, i) => i % 2 === 0), right = samples.filter((_, i) => i % 2 === 1);
+    const desktop_track = pitch_track(left, right, RATE);
+
+    // The plot's 4 s in 50 ms windows, after the cue's window: the same pitch, rising.
+    const windows = Math.floor(4.0 * 20);
+    let same = 0, rising = 0;
+    for (let w = 2; w < windows; w++) {
+      if (Math.abs(semitones(page_track[w], desktop_track[w])) < 0.5) same++;
+      if (page_track[w] >= page_track[w - 1]) rising++;
+    }
+    assert.ok(same >= (windows - 2) * 0.95, `${same} of ${windows - 2} windows at the desktop's pitch`);
+    assert.ok(rising >= (windows - 2) * 0.95, `${rising} of ${windows - 2} windows rising`);
+    assert.ok(semitones(page_track[windows - 1], page_track[2]) > 24, "two octaves up the arms");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+});
