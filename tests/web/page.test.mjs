@@ -129,8 +129,9 @@ describe("the browser page", () => {
     const whole = () => localStorage.setItem("curvana.escalaInteira", "1");
     for (const [viewport, scale] of [
       [{ width: 1400, height: 1100 }, 2],
-      [{ width: 1400, height: 1010 }, 2],  // just room for 960 rows and the bar of 44-pixel controls
-      [{ width: 1400, height: 1000 }, 1],  // not quite
+      [{ width: 1400, height: 1010 }, 2],
+      [{ width: 1400, height: 960 }, 2],   // the controls float over the edge: they take no rows
+      [{ width: 1400, height: 959 }, 1],   // one row short
       [{ width: 1000, height: 1400 }, 1],
       [{ width: 2000, height: 1500 }, 3],
     ]) {
