@@ -12,6 +12,8 @@
 #include "platform/display_script.h"
 #include "platform/display_sdl.h"
 #include "platform/graphics.h"
+#include "platform/placement.h"
+#include "platform/scaler.h"
 #include "platform/textmodel.h"
 
 int curvana_main();  // the program's main, compiled for the benchmarks under this name
@@ -131,30 +133,43 @@ void BM_main_screen_pass(benchmark::State& state) {
 }
 BENCHMARK(BM_main_screen_pass);
 
-// One framebuffer-to-window-surface conversion at a whole-number scale (the window's size under
-// the benchmark's virtual screen is 1280x960, scale 2), and the conversion of one 16x16 tile, the
-// unit of a partial present.
+// One framebuffer-to-window-surface conversion, the work of a full present, on a window of the
+// given size: at whole-number scales 1 and 2 (640x480, 1280x960) and at fractions (1024x768:
+// 1.6; 1920x1080: 2.25; 1366x768: 1.6); and the conversion of one 16x16 tile, the unit of a
+// partial present, at scale 2 and at 1.6.
 void BM_convert(benchmark::State& state) {
-  const int scale = static_cast<int>(state.range(0));
-  const int tile = static_cast<int>(state.range(1));
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(
-      0, platform::kWidth * scale, platform::kHeight * scale, 32, SDL_PIXELFORMAT_RGB888);
+  const int space_w = static_cast<int>(state.range(0)), space_h = static_cast<int>(state.range(1));
+  const int tile = static_cast<int>(state.range(2));
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, space_w, space_h, 32, SDL_PIXELFORMAT_RGB888);
   platform::ScriptedDisplay d;
   open_scripted(d);
   for (int16_t y = 0; y < 480; ++y)
     for (int16_t x = 0; x < 640; ++x) putpixel(x, y, static_cast<int16_t>((x / 8 + y / 8) & 15));
-  platform::sdl::Placement place = platform::sdl::place(surface->w, surface->h);
+  platform::Scaler scaler;
+  scaler.place(platform::place(space_w, space_h, false));
   uint32_t colours[16];
   platform::sdl::map_palette(surface->format, colours);
-  SDL_Rect area = tile ? SDL_Rect{320, 240, tile, tile} : SDL_Rect{0, 0, 640, 480};
+  const platform::Rect area =
+      tile ? platform::Rect{320, 240, tile, tile} : platform::Rect{0, 0, 640, 480};
+  const platform::Rect written = scaler.affected(area);
   for (auto _ : state) {
-    platform::sdl::convert(platform::framebuffer(), area, place, colours, surface);
+    scaler.convert(platform::framebuffer(), area, colours, static_cast<uint32_t*>(surface->pixels),
+                   surface->pitch / 4);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * area.w * area.h * scale * scale * 4);
+  state.SetBytesProcessed(state.iterations() * written.w * written.h * 4);
   SDL_FreeSurface(surface);
 }
-BENCHMARK(BM_convert)->ArgNames({"scale", "tile"})->Args({2, 0})->Args({1, 0})->Args({2, 16});
+BENCHMARK(BM_convert)
+    ->ArgNames({"w", "h", "tile"})
+    ->Args({640, 480, 0})
+    ->Args({1280, 960, 0})
+    ->Args({1024, 768, 0})
+    ->Args({1366, 768, 0})
+    ->Args({1920, 1080, 0})
+    ->Args({1280, 960, 16})
+    ->Args({1024, 768, 16});
 
 }  // namespace
 

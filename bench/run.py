@@ -414,6 +414,7 @@ class Bench:
                 "--benchmark_repetitions=" + ("1" if self.args.quick else "5"),
                 "--benchmark_report_aggregates_only=" + ("false" if self.args.quick else "true")]
         out = subprocess.run(argv, env=self.env, capture_output=True, text=True, check=True)
+        times = {}
         for b in json.loads(out.stdout)["benchmarks"]:
             if b.get("run_type") == "aggregate" and b.get("aggregate_name") != "median":
                 continue
@@ -426,6 +427,19 @@ class Bench:
             if b.get("run_type") == "aggregate":
                 text += ", median of 5"
             self.row("primitive", b["name"].replace("BM_", ""), text)
+            times[b["name"]] = t
+        # A present at a fraction next to the whole-number one (the window's conversion).
+        whole = times.get("BM_convert/w:1280/h:960/tile:0")
+        for w, h, what in ((1024, 768, "1.6"), (1920, 1080, "2.25")):
+            fraction = times.get(f"BM_convert/w:{w}/h:{h}/tile:0")
+            if whole and fraction:
+                self.row("window present", f"full, {w}x{h} ({what}) against 1280x960 (2)",
+                         f"{fraction / whole:.1f}x")
+        tile_whole = times.get("BM_convert/w:1280/h:960/tile:16")
+        tile_fraction = times.get("BM_convert/w:1024/h:768/tile:16")
+        if tile_whole and tile_fraction:
+            self.row("window present", "one 16x16 tile, 1.6 against 2",
+                     f"{tile_fraction / tile_whole:.1f}x")
 
     def browser(self):
         """The web page's pacing of a 16 000-step curve in headless Chromium, and its size."""
@@ -439,6 +453,10 @@ class Bench:
                  f"{r['ratio']:.5f} ({r['taken_ms']:.0f} ms for {r['asked_ms']} ms asked)",
                  "<= 1.02", r["ratio"] <= 1.02)
         self.row("page size", "build-web/curvana.html", f"{r['page_bytes']} bytes")
+        whole = r.get("present_ms", {}).get("whole 2 (1280x960)")
+        for name, ms in r.get("present_ms", {}).items():
+            ratio = f", {ms / whole:.1f}x the whole-number one" if whole and ms != whole else ""
+            self.row("page present", name, f"{ms:.3f} ms{ratio}")
         out = subprocess.run(["node", os.path.join(ROOT, "tests", "web", "pacing.mjs"), "--json",
                               "--som"], capture_output=True, text=True, timeout=900,
                              check=True).stdout

@@ -14,11 +14,15 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/display_sdl.h"
 #include "platform/graphics.h"
+#include "platform/options.h"
+#include "platform/placement.h"
+#include "platform/scaler.h"
 
 namespace {
 
@@ -75,11 +79,22 @@ class DesktopWindow : public ::testing::Test {
     return code;
   }
 
-  // Every pixel of the window surface against the framebuffer placed at (x, y) with size w x h,
-  // black outside it. Returns "" or the first difference.
+  // Every pixel of the window surface against the whole framebuffer converted afresh at the
+  // placement (x, y, w, h), black outside it. Returns "" or the first difference.
   std::string compare(int x, int y, int w, int h) {
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (!s) return "no window surface";
+    platform::Placement where = platform::place(s->w, s->h, platform::options().whole_scale);
+    if (where.x != x || where.y != y || where.w != w || where.h != h)
+      return "placed at " + std::to_string(where.x) + ", " + std::to_string(where.y) + " size " +
+             std::to_string(where.w) + "x" + std::to_string(where.h);
+    platform::Scaler fresh;
+    fresh.place(where);
+    std::vector<uint32_t> want(static_cast<size_t>(s->w) * s->h, 0);
+    uint32_t colours[16];
+    for (int i = 0; i < 16; ++i) colours[i] = platform::palette_rgb(i);
+    fresh.convert(platform::framebuffer(), platform::Rect{0, 0, 640, 480}, colours, want.data(),
+                  s->w);
     const int bpp = s->format->BytesPerPixel;
     for (int py = 0; py < s->h; ++py) {
       for (int px = 0; px < s->w; ++px) {
@@ -88,14 +103,10 @@ class DesktopWindow : public ::testing::Test {
         Uint8 r, g, b;
         SDL_GetRGB(pixel, s->format, &r, &g, &b);
         uint32_t got = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
-        uint32_t want = 0;
-        if (px >= x && px < x + w && py >= y && py < y + h)
-          want = platform::palette_rgb(platform::pixel_at((px - x) * platform::kWidth / w,
-                                                          (py - y) * platform::kHeight / h));
-        if (got != want) {
+        if (got != want[static_cast<size_t>(py) * s->w + px]) {
           char text[128];
           std::snprintf(text, sizeof text, "window pixel (%d, %d) is %06X, expected %06X", px, py,
-                        got, want);
+                        got, want[static_cast<size_t>(py) * s->w + px]);
           return text;
         }
       }
@@ -167,24 +178,37 @@ TEST_F(DesktopWindow, presents_while_delay_waits) {
 TEST_F(DesktopWindow, places_the_screen_at_a_whole_scale_or_a_fraction_after_a_resize) {
   struct Size {
     int window_w, window_h;  // the resized window
+    bool whole_scale;        // the option
     int x, y, w, h;          // where the screen must land on it
   };
   const Size sizes[] = {
-      {1280, 960, 0, 0, 1280, 960},     // scale 2
-      {1400, 1000, 60, 20, 1280, 960},  // scale 2, centred on black
-      {1920, 1440, 0, 0, 1920, 1440},   // scale 3
-      {700, 500, 30, 10, 640, 480},     // scale 1, centred
-      {500, 400, 0, 12, 500, 375},      // smaller than the screen: the aspect kept
-      {400, 480, 0, 90, 400, 300},
+      {1280, 960, false, 0, 0, 1280, 960},     // scale 2
+      {1400, 1000, false, 33, 0, 1333, 1000},  // filled: the height limits
+      {1400, 1000, true, 60, 20, 1280, 960},   // scale 2 asked for, centred on black
+      {1920, 1440, false, 0, 0, 1920, 1440},   // scale 3
+      {1024, 768, false, 0, 0, 1024, 768},     // 1.6
+      {700, 500, false, 17, 0, 666, 500},
+      {700, 500, true, 30, 10, 640, 480},  // scale 1, centred
+      {500, 400, false, 0, 12, 500, 375},  // smaller than the screen: the aspect kept
+      {400, 480, true, 0, 90, 400, 300},
   };
+  // The window keeps text whole (scale 1 at least); below that only the placement is tried.
+  int min_w = 0, min_h = 0;
+  SDL_GetWindowMinimumSize(window_, &min_w, &min_h);
+  EXPECT_EQ(min_w, 640);
+  EXPECT_EQ(min_h, 480);
+  SDL_SetWindowMinimumSize(window_, 100, 100);
   unsigned seed = 10;
   for (const Size& s : sizes) {
-    SCOPED_TRACE(std::to_string(s.window_w) + "x" + std::to_string(s.window_h));
+    SCOPED_TRACE(std::to_string(s.window_w) + "x" + std::to_string(s.window_h) +
+                 (s.whole_scale ? " whole" : ""));
+    platform::options().whole_scale = s.whole_scale;
     SDL_SetWindowSize(window_, s.window_w, s.window_h);
     let_it_present();
     EXPECT_EQ(compare(s.x, s.y, s.w, s.h), "");
     draw_and_check(seed++, 12, s.x, s.y, s.w, s.h);
   }
+  platform::options().whole_scale = false;
 }
 
 TEST_F(DesktopWindow, holding_f11_or_alt_enter_toggles_full_screen_once_per_press) {
@@ -236,20 +260,28 @@ TEST(DesktopConversion, a_rectangle_converts_exactly_as_the_whole_screen_does_th
     SDL_Surface* part =
         SDL_CreateRGBSurfaceWithFormat(0, surface_w, surface_h, 32, SDL_PIXELFORMAT_RGB888);
     ASSERT_TRUE(whole && part);
-    platform::sdl::Placement where = platform::sdl::place(surface_w, surface_h);
+    ASSERT_TRUE(platform::sdl::lanes_of_bytes(whole->format));
+    platform::Scaler scaler;
+    scaler.place(platform::place(surface_w, surface_h, false));
+    const platform::Placement& where = scaler.placement();
     uint32_t colours[16];
     platform::sdl::map_palette(whole->format, colours);
-    platform::sdl::convert(platform::framebuffer(), SDL_Rect{0, 0, 640, 480}, where, colours,
-                           whole);
-    // Tiles converted one by one fill the same pixels, and each reports what it wrote.
+    auto pixels = [](SDL_Surface* s) { return static_cast<uint32_t*>(s->pixels); };
+    scaler.convert(platform::framebuffer(), platform::Rect{0, 0, 640, 480}, colours, pixels(whole),
+                   whole->pitch / 4);
+    // Tiles converted one by one fill the same pixels, and each reports what it wrote: at a
+    // whole scale exactly its own square, at a fraction a seam may be written twice.
     long written = 0;
     for (int ty = 0; ty < 480; ty += 16)
       for (int tx = 0; tx < 640; tx += 32) {
-        SDL_Rect r = platform::sdl::convert(platform::framebuffer(), SDL_Rect{tx, ty, 32, 16},
-                                            where, colours, part);
+        platform::Rect r = scaler.convert(platform::framebuffer(), platform::Rect{tx, ty, 32, 16},
+                                          colours, pixels(part), part->pitch / 4);
         written += long{r.w} * r.h;
       }
-    EXPECT_EQ(written, long{where.w} * where.h) << surface_w;
+    if (where.whole)
+      EXPECT_EQ(written, long{where.w} * where.h) << surface_w;
+    else
+      EXPECT_GE(written, long{where.w} * where.h) << surface_w;
     for (int y = 0; y < surface_h; ++y)
       ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(whole->pixels) + y * whole->pitch,
                             static_cast<uint8_t*>(part->pixels) + y * part->pitch,

@@ -1,6 +1,6 @@
 // The page's half of the browser display (src/platform/display_web.cpp has the other half): the
-// canvas, its whole-number scale and the full-screen toggle, keyboard events, the waits that
-// hand the browser its turn, and what the page shows after "Sair" or when the program cannot run.
+// canvas, the full-screen toggle, keyboard events, the waits that hand the browser its turn, and
+// what the page shows after "Sair" or when the program cannot run (web/fit.js places the canvas).
 //
 // After "Sair" the page shows a closing screen with a button that loads the page afresh (the
 // equations live only in memory, as on the desktop). When the graphics cannot start, the
@@ -20,24 +20,10 @@ var curvanaPage = (function () {
     presents: 0,
     keyLog: null,     // when an array, the codes of every key press are appended to it
   };
-  let canvas = null, ctx = null, image = null;
+  let canvas = null, ctx = null;
 
   function show(state) {
     document.body.className = state;
-  }
-
-  // The largest whole number of device pixels per pixel that fits, at least 1; a window smaller
-  // than 640x480 gets the fraction that fits, keeping the aspect.
-  function fit() {
-    if (!canvas) return;
-    // The stage's box: the page less its controls and the on-screen keypad.
-    const stage = document.getElementById("stage");
-    const dpr = window.devicePixelRatio || 1;
-    const w = stage.clientWidth, h = stage.clientHeight;
-    const k = Math.floor(Math.min((w * dpr) / 640, (h * dpr) / 480));
-    const f = k >= 1 ? k / dpr : Math.max(0.1, Math.min(w / 640, h / 480));
-    canvas.style.width = 640 * f + "px";
-    canvas.style.height = 480 * f + "px";
   }
 
   function toggleFullscreen() {
@@ -108,16 +94,23 @@ var curvanaPage = (function () {
     if (!ctx) return 0;
     page.running = true;
     show("running");
-    fit();
+    curvanaFit.apply();  // web/fit.js: the canvas's size and place
     canvas.focus();  // the program has the keyboard; Tab leads on to the page's controls
     return 1;
   };
 
-  // Draws the changed areas (x, y, w, h as 32-bit integers at `areas`) of the picture at `rgba`,
-  // read in place from the program's memory.
-  page.show = function (rgba, areas, count) {
-    if (!image || image.data.buffer !== HEAPU8.buffer)
-      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, 640 * 480 * 4), 640, 480);
+  // Draws the changed areas (x, y, w, h as 32-bit integers at `areas`) of the picture (width x
+  // height RGBA pixels at `rgba`), read in place from the program's memory. The canvas takes the
+  // picture's size: 640x480 at a whole number, the picture in device pixels at a fraction.
+  page.show = function (rgba, width, height, areas, count) {
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    if (!image || image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== rgba ||
+        image.width !== width || image.height !== height)
+      image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4), width,
+                            height);
     for (let i = 0, a = areas >> 2; i < count; i++, a += 4)
       ctx.putImageData(image, 0, 0, HEAP32[a], HEAP32[a + 1], HEAP32[a + 2], HEAP32[a + 3]);
     page.presents++;
@@ -190,8 +183,6 @@ var curvanaPage = (function () {
   page.wakeUp = wakeUp;  // for the page's other ways in: the keypad, taps on the canvas
 
   window.addEventListener("keydown", onKey, true);
-  window.addEventListener("resize", fit);
-  document.addEventListener("fullscreenchange", fit);
   // The page's script stands at the end of its body, so the elements are there already.
   document.getElementById("fullscreen").addEventListener("click", (e) => {
     e.currentTarget.blur();  // keys go to the program, not to a focused button

@@ -11,11 +11,16 @@ target_link_options(curvana PRIVATE
   -sMINIFY_HTML=0  # the packaged emcc cannot run its HTML minifier
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_curvana_key_names,_curvana_key,_curvana_keys_waiting,_curvana_delay_ms,_curvana_delay_calls,_curvana_screen,_curvana_pointer,_curvana_stroke,_curvana_framebuffer,_curvana_palette_rgb,_curvana_trace,_curvana_page_hidden,_curvana_equations_stored
+  -sEXPORTED_FUNCTIONS=_main,_curvana_key_names,_curvana_key,_curvana_keys_waiting,_curvana_delay_ms,_curvana_delay_calls,_curvana_screen,_curvana_pointer,_curvana_stroke,_curvana_framebuffer,_curvana_palette_rgb,_curvana_trace,_curvana_page_hidden,_curvana_equations_stored,_curvana_place,_curvana_redraw
+  # The picture at the page's size in device pixels: up to 4K screens need more than the
+  # default 16 MiB.
+  -sALLOW_MEMORY_GROWTH=1
   # One module per concern, each its own --pre-js (SHELL: keeps CMake from merging the repeats).
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/canrun.js"  # before anything of the program runs
-  # picture.js next: its keyboard listener must come before the program's (see there).
+  # picture.js next: its keyboard listener must come before the program's (see there); fit.js's
+  # too.
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/picture.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/fit.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/glue.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/a11y.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pointer.js"
@@ -28,7 +33,7 @@ target_link_options(curvana PRIVATE
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/ime.js"
   --shell-file ${PROJECT_SOURCE_DIR}/web/shell.html)
 set_property(TARGET curvana APPEND PROPERTY LINK_DEPENDS
-  ${PROJECT_SOURCE_DIR}/web/glue.js ${PROJECT_SOURCE_DIR}/web/a11y.js
+  ${PROJECT_SOURCE_DIR}/web/glue.js ${PROJECT_SOURCE_DIR}/web/fit.js ${PROJECT_SOURCE_DIR}/web/a11y.js
   ${PROJECT_SOURCE_DIR}/web/shell.html
   ${PROJECT_SOURCE_DIR}/web/pointer.js ${PROJECT_SOURCE_DIR}/web/keypad.js
   ${PROJECT_SOURCE_DIR}/web/sound.js

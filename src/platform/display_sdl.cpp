@@ -1,4 +1,4 @@
-// The desktop display: an SDL2 window showing the framebuffer at a whole-number scale, with the
+// The desktop display: an SDL2 window showing the framebuffer filled to its size, with the
 // keyboard mapped to PC console key codes and delay paced on a running deadline.
 #include <SDL2/SDL.h>
 #include <time.h>
@@ -24,26 +24,12 @@
 #include "platform/picture.h"
 #include "platform/placement.h"
 #include "platform/pointer.h"
+#include "platform/scaler.h"
 #include "platform/trace_sdl.h"
 
 namespace platform {
 
 namespace sdl {
-
-Placement place(int sw, int sh) {
-  Placement p;
-  int k = std::min(sw / kWidth, sh / kHeight);
-  if (k >= 1) {
-    p.w = kWidth * k, p.h = kHeight * k;
-  } else if (sw * kHeight > sh * kWidth) {
-    p.h = sh, p.w = sh * kWidth / kHeight;
-  } else {
-    p.w = sw, p.h = sw * kHeight / kWidth;
-  }
-  if (p.w <= 0 || p.h <= 0) return Placement{};
-  p.x = (sw - p.w) / 2, p.y = (sh - p.h) / 2;
-  return p;
-}
 
 void map_palette(const SDL_PixelFormat* format, uint32_t colours[16]) {
   for (int i = 0; i < 16; ++i) {
@@ -52,51 +38,12 @@ void map_palette(const SDL_PixelFormat* format, uint32_t colours[16]) {
   }
 }
 
-SDL_Rect convert(const uint8_t* fb, const SDL_Rect& area, const Placement& where,
-                 const uint32_t palette[16], SDL_Surface* surface) {
-  uint32_t colours[16];  // a local copy: the stores to the surface cannot alias it
-  std::memcpy(colours, palette, sizeof colours);
-  // Surface column dx shows screen column dx * 640 / w (rows alike), so the screen columns
-  // [x0, x1) cover the surface columns [ceil(x0 * w / 640), ceil(x1 * w / 640)).
-  auto first = [](int v, int size, int screen) { return (v * size + screen - 1) / screen; };
-  const int dx0 = first(area.x, where.w, kWidth), dx1 = first(area.x + area.w, where.w, kWidth);
-  const int dy0 = first(area.y, where.h, kHeight), dy1 = first(area.y + area.h, where.h, kHeight);
-  if (dx1 <= dx0 || dy1 <= dy0) return SDL_Rect{0, 0, 0, 0};
-  const int bpp = surface->format->BytesPerPixel;
-  const int n = dx1 - dx0;
-  const int k = where.w == kWidth * (where.w / kWidth) ? where.w / kWidth : 0;  // 0: a fraction
-  uint8_t* origin =
-      static_cast<uint8_t*>(surface->pixels) + where.y * surface->pitch + where.x * bpp;
-  const uint8_t* last_row = nullptr;
-  int last_source = -1;
-  for (int dy = dy0; dy < dy1; ++dy) {
-    const int source = dy * kHeight / where.h;
-    uint8_t* row = origin + dy * surface->pitch + dx0 * bpp;
-    if (source == last_source) {
-      std::memcpy(row, last_row, static_cast<size_t>(n) * bpp);  // the scale repeats the row
-      continue;
-    }
-    const uint8_t* src = fb + source * kWidth;
-    if (bpp == 4 && k >= 1) {
-      uint32_t* out = reinterpret_cast<uint32_t*>(row);
-      const uint8_t* in = src + area.x;
-      if (k == 1) {
-        for (int i = 0; i < n; ++i) out[i] = colours[in[i]];
-      } else if (k == 2) {
-        for (int i = 0; i < n / 2; ++i) out[2 * i] = out[2 * i + 1] = colours[in[i]];
-      } else {
-        for (int i = 0; i < n; ++i) out[i] = colours[in[i / k]];
-      }
-    } else {
-      for (int dx = dx0; dx < dx1; ++dx) {
-        uint32_t c = colours[src[dx * kWidth / where.w]];
-        std::memcpy(row + (dx - dx0) * bpp, &c, static_cast<size_t>(bpp));
-      }
-    }
-    last_row = row;
-    last_source = source;
-  }
-  return SDL_Rect{where.x + dx0, where.y + dy0, n, dy1 - dy0};
+bool lanes_of_bytes(const SDL_PixelFormat* format) {
+  auto lane = [](Uint32 mask) {
+    return mask == 0xFFu || mask == 0xFF00u || mask == 0xFF0000u || mask == 0xFF000000u;
+  };
+  return format->BytesPerPixel == 4 && lane(format->Rmask) && lane(format->Gmask) &&
+         lane(format->Bmask);
 }
 
 }  // namespace sdl
@@ -141,13 +88,28 @@ class SdlDisplay final : public Display {
   void deliver(const KeyCodes& k);
   void handle_pointer(const SDL_Event& e);
   bool present();
-  int changed_areas(SDL_Rect* areas);
+  int changed_areas(Rect* areas);
   void toggle_fullscreen();
   void save_picture();
   void restore_title(int64_t now);
   [[noreturn]] void quit();
 
+  void fit_frame();
+  bool show_on_surface();
+  bool show_on_renderer(std::string& why);
+  void send(const Rect* areas, int count, bool everything);
+
   SDL_Window* window_ = nullptr;
+  // Where the window surface cannot serve (an X screen of depth 8 or 30: SDL knows no pixel
+  // format for its visual) the picture goes through a renderer and a streaming texture instead.
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int texture_w_ = 0, texture_h_ = 0;
+  bool maximised_before_full_ = false;  // restored when full screen is left
+  bool frame_pending_ = false;          // the first window awaits its frame (fit_frame)
+  SDL_Rect usable_{};                   // the usable screen when the window opened
+  Scaler scaler_;
+  std::vector<uint32_t> staging_;  // 32-bit pixels for a surface of another format, or the texture
   bool open_ = false;
   KeyQueue keys_;
   DesktopKeys key_reader_;
@@ -196,18 +158,90 @@ bool SdlDisplay::create_window(std::string& why) {
     why = no_display_reason(env);
     return false;
   }
-  int scale = 1;
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0)
-    scale = std::max(1, std::min(usable.w / kWidth, usable.h / kHeight));
+  // The first window: the largest whole-number scale that fits the usable screen, so it opens
+  // sharp and whole; maximising or full screen then fill the screen. The window manager's frame
+  // is known only some time after the window is mapped: fit_frame() then makes the window
+  // smaller if the frame would push it off the screen.
+  SDL_Rect usable{0, 0, kWidth, kHeight};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kWidth, kHeight};
+  usable_ = usable;
+  const Placement first = place(usable.w, usable.h, true);
   window_ = SDL_CreateWindow("Curvana", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             kWidth * scale, kHeight * scale, SDL_WINDOW_RESIZABLE);
+                             std::max(first.w, kWidth), std::max(first.h, kHeight),
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window_) {
     why = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, kWidth / 2, kHeight / 2);
+  // Below scale 1 text loses rows of its glyphs: the window keeps at least 640x480.
+  SDL_SetWindowMinimumSize(window_, kWidth, kHeight);
+  std::string no_renderer;
+  if (!show_on_surface() && !show_on_renderer(no_renderer)) {
+    why = "cannot show a picture on this display: " + no_renderer;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
+  SDL_ShowWindow(window_);
+  frame_pending_ = true;
+  fit_frame();
+  return true;
+}
+
+// Once the window manager has framed the window (its frame extents arrive with a window event),
+// a first window too big for the usable screen with its frame is made the largest whole-number
+// scale that fits with it, and centred there. Done once: later sizes are the user's.
+void SdlDisplay::fit_frame() {
+  if (!frame_pending_) return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+  if (top == 0 && left == 0 && bottom == 0 && right == 0) return;  // not framed (yet)
+  frame_pending_ = false;
+  if (SDL_GetWindowFlags(window_) &
+      (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP))
+    return;
+  const int room_w = usable_.w - left - right, room_h = usable_.h - top - bottom;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  if (w <= room_w && h <= room_h) return;
+  const Placement fits = place(room_w, room_h, true);
+  w = std::max(kWidth, fits.w), h = std::max(kHeight, fits.h);
+  // A screen with no room even for 640x480 and its frame gets the smaller window it has room
+  // for; its text then shows at the fraction that fits.
+  if (w > room_w || h > room_h) {
+    const Placement tight = place(room_w, room_h, false);
+    w = std::max(1, tight.w), h = std::max(1, tight.h);
+    SDL_SetWindowMinimumSize(window_, w, h);
+  }
+  SDL_SetWindowSize(window_, w, h);
+  SDL_SetWindowPosition(window_, usable_.x + left + (room_w - w) / 2,
+                        usable_.y + top + (room_h - h) / 2);
+}
+
+// The window surface, when SDL can make one for the window's visual.
+bool SdlDisplay::show_on_surface() {
+  return SDL_GetWindowSurface(window_) != nullptr;
+}
+
+// A renderer of any kind SDL has for the window (software ones draw through the window surface
+// and fail with it) and a texture it can stream to.
+bool SdlDisplay::show_on_renderer(std::string& why) {
+  renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (!renderer_) {
+    why = SDL_GetError();
+    return false;
+  }
+  SDL_Texture* probe = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, kWidth, kHeight);
+  if (!probe) {
+    why = SDL_GetError();
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+    return false;
+  }
+  SDL_DestroyTexture(probe);
   return true;
 }
 
@@ -230,8 +264,12 @@ void SdlDisplay::quit() {
 }
 
 void SdlDisplay::toggle_fullscreen() {
-  bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  const bool full = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) maximised_before_full_ = (flags & SDL_WINDOW_MAXIMIZED) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  // SDL gives back the window's size from before; a maximised window is maximised again.
+  if (full && maximised_before_full_) SDL_MaximizeWindow(window_);
   needs_full_present_ = true;
 }
 
@@ -263,6 +301,7 @@ void SdlDisplay::handle(const SDL_Event& e) {
     case SDL_QUIT:
       quit();
     case SDL_WINDOWEVENT:
+      fit_frame();
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           e.window.event == SDL_WINDOWEVENT_RESIZED)
@@ -333,54 +372,117 @@ void SdlDisplay::handle_pointer(const SDL_Event& e) {
   if (pointer::queue(strokes, keys_) > 0) pace_observer().key_arrived();
 }
 
-int SdlDisplay::changed_areas(SDL_Rect* areas) {
+int SdlDisplay::changed_areas(Rect* areas) {
   Area found[kMaxAreas];
   int count = platform::changed_areas(framebuffer(), shown_.data(), found);
-  for (int i = 0; i < count; ++i)
-    areas[i] = SDL_Rect{found[i].x, found[i].y, found[i].w, found[i].h};
+  for (int i = 0; i < count; ++i) areas[i] = Rect{found[i].x, found[i].y, found[i].w, found[i].h};
   return count;
 }
 
 // Shows the framebuffer on the window; returns false when the window already showed it.
 bool SdlDisplay::present() {
-  SDL_Surface* surface = SDL_GetWindowSurface(window_);
-  if (!surface) return false;
-  // A new or resized surface starts blank.
-  if (surface != last_surface_ || surface->w != last_w_ || surface->h != last_h_) {
-    needs_full_present_ = true;
-    last_surface_ = surface, last_w_ = surface->w, last_h_ = surface->h;
+  SDL_Surface* surface = nullptr;
+  int space_w = 0, space_h = 0;
+  if (renderer_) {
+    if (SDL_GetRendererOutputSize(renderer_, &space_w, &space_h) != 0) return false;
+    if (space_w != texture_w_ || space_h != texture_h_) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   space_w, space_h);
+      texture_w_ = space_w, texture_h_ = space_h;
+      needs_full_present_ = true;
+    }
+    if (!texture_) return false;
+  } else {
+    surface = SDL_GetWindowSurface(window_);
+    if (!surface) return false;
+    space_w = surface->w, space_h = surface->h;
+    // A new or resized surface starts blank.
+    if (surface != last_surface_ || surface->w != last_w_ || surface->h != last_h_) {
+      needs_full_present_ = true;
+      last_surface_ = surface, last_w_ = surface->w, last_h_ = surface->h;
+    }
   }
+  const Placement where = place(space_w, space_h, options().whole_scale);
+  if (where != scaler_.placement()) needs_full_present_ = true;  // the option changed
   bool drawn = take_dirty();
   if (!drawn && !needs_full_present_) return false;
-  const sdl::Placement where = sdl::place(surface->w, surface->h);
-  if (where.w == 0) return false;
-  shown_at_.x = where.x, shown_at_.y = where.y, shown_at_.w = where.w, shown_at_.h = where.h;
+  if (where.empty()) return false;
+  scaler_.place(where);
+  shown_at_ = where;  // where pointer positions map from
 
-  SDL_Rect areas[kMaxRects];
+  Rect areas[kMaxRects];
   int count = 0;
   if (!needs_full_present_) {
     count = changed_areas(areas);
     if (count == 0) return false;  // drawn over with the same pixels
   }
-  uint32_t colours[16];
-  sdl::map_palette(surface->format, colours);
   const uint8_t* fb = framebuffer();
-  if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  const bool direct = surface && sdl::lanes_of_bytes(surface->format);
+  uint32_t colours[16];
+  if (direct) {
+    sdl::map_palette(surface->format, colours);
+  } else {
+    for (int i = 0; i < 16; ++i) colours[i] = 0xFF000000u | palette_rgb(i);  // ARGB8888
+    staging_.resize(static_cast<size_t>(space_w) * space_h);
+  }
+  if (surface && SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+  uint32_t* out = direct ? static_cast<uint32_t*>(surface->pixels) : staging_.data();
+  const int pitch = direct ? surface->pitch / 4 : space_w;
   if (needs_full_present_) {
     // Everything: the margins black, the whole screen converted.
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    sdl::convert(fb, SDL_Rect{0, 0, kWidth, kHeight}, where, colours, surface);
+    if (direct)
+      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    else
+      std::fill(staging_.begin(), staging_.end(), 0xFF000000u);
+    scaler_.convert(fb, Rect{0, 0, kWidth, kHeight}, colours, out, pitch);
     shown_.assign(fb, fb + kWidth * kHeight);
+    areas[0] = Rect{0, 0, space_w, space_h};
+    count = 1;
   } else {
-    for (int i = 0; i < count; ++i) areas[i] = sdl::convert(fb, areas[i], where, colours, surface);
+    for (int i = 0; i < count; ++i) areas[i] = scaler_.convert(fb, areas[i], colours, out, pitch);
   }
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  if (needs_full_present_)
-    SDL_UpdateWindowSurface(window_);
-  else
-    SDL_UpdateWindowSurfaceRects(window_, areas, count);
+  if (surface && !direct) {
+    // Another pixel format (15, 16 or 24 bits): SDL converts what changed.
+    for (int i = 0; i < count; ++i) {
+      const Rect& r = areas[i];
+      SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888,
+                        staging_.data() + static_cast<size_t>(r.y) * space_w + r.x, space_w * 4,
+                        surface->format->format,
+                        static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch +
+                            r.x * surface->format->BytesPerPixel,
+                        surface->pitch);
+    }
+  }
+  if (surface && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  send(areas, count, needs_full_present_);
   needs_full_present_ = false;
   return true;
+}
+
+// Sends the device rectangles written to the window: only those, on the window surface; the
+// renderer shows its whole texture.
+void SdlDisplay::send(const Rect* areas, int count, bool everything) {
+  if (renderer_) {
+    for (int i = 0; i < count; ++i) {
+      const Rect& r = areas[i];
+      const SDL_Rect rect{r.x, r.y, r.w, r.h};
+      SDL_UpdateTexture(texture_, &rect,
+                        staging_.data() + static_cast<size_t>(r.y) * texture_w_ + r.x,
+                        texture_w_ * 4);
+    }
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  if (everything) {
+    SDL_UpdateWindowSurface(window_);
+    return;
+  }
+  SDL_Rect rects[kMaxRects];
+  for (int i = 0; i < count; ++i)
+    rects[i] = SDL_Rect{areas[i].x, areas[i].y, areas[i].w, areas[i].h};
+  SDL_UpdateWindowSurfaceRects(window_, rects, count);
 }
 
 int16_t SdlDisplay::read_key() {

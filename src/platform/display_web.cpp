@@ -2,24 +2,29 @@
 // getch and delay yielding to the browser through Asyncify. The page side lives in web/glue.js.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "platform/damage.h"
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/keyqueue.h"
+#include "platform/options.h"
 #include "platform/pacing.h"
 #include "platform/placement.h"
 #include "platform/pointer.h"
+#include "platform/scaler.h"
 
 // The page's half of the display (web/glue.js).
 EM_JS(int, page_open, (), { return Module.curvanaPage.open(); });
 EM_JS(void, page_close, (), { Module.curvanaPage.close(); });
-// Draws the areas (x, y, w, h each) of the 640x480 RGBA picture at `rgba` on the canvas.
-EM_JS(void, page_show, (const void* rgba, const void* areas, int count),
-      { Module.curvanaPage.show(rgba, areas, count); });
+// Draws the areas (x, y, w, h each, in the picture's pixels) of the width x height RGBA picture
+// at `rgba` on the canvas, read in place from the program's memory.
+EM_JS(void, page_show, (const void* rgba, int width, int height, const void* areas, int count),
+      { Module.curvanaPage.show(rgba, width, height, areas, count); });
 // The way the page presented before it sent changed areas: the whole frame at every present. Kept
 // as a switch (window.curvanaWholeFrames, set before the page loads) so that the benchmark can
 // measure both ways side by side in one run.
@@ -57,6 +62,11 @@ class WebDisplay final : public Display {
   double delay_ms() const { return delay_ms_; }
   double delay_calls() const { return delay_calls_; }
   void set_hidden(bool hidden) { pacing_.set_hidden(hidden); }
+  // The page's space for the picture changed (device pixels): returns where the picture goes.
+  const Placement& place(int space_w, int space_h, bool whole_scale);
+  void redraw() {
+    if (open_) present(true);
+  }
 
  private:
   void present(bool force);
@@ -69,8 +79,15 @@ class WebDisplay final : public Display {
   double delay_ms_ = 0;     // milliseconds asked of delay since the page started
   double delay_calls_ = 0;  // delay calls since the page started
   bool whole_frames_ = false;
+  bool send_all_ = true;             // the next present sends everything (the canvas is new)
   uint8_t shown_[kWidth * kHeight];  // the framebuffer as the canvas shows it
-  uint32_t rgba_[kWidth * kHeight];  // the canvas's picture; only changed areas are converted
+  uint32_t rgba_[kWidth * kHeight];  // the canvas's picture at a whole number
+  // At a fraction the canvas holds the picture at its size in device pixels, resampled here; at
+  // a whole number it holds the 640x480 screen and the browser multiplies it (nearest-neighbour,
+  // exact), which costs far less.
+  Placement where_{};
+  Scaler scaler_;
+  std::vector<uint32_t> scaled_;
 };
 
 WebDisplay web;
@@ -101,7 +118,8 @@ void WebDisplay::present(bool force) {
   const uint8_t* fb = framebuffer();
   Area areas[kMaxAreas];
   int count = 1;
-  if (force || whole_frames_) {
+  if (force || whole_frames_ || send_all_) {
+    send_all_ = false;
     areas[0] = Area{0, 0, kWidth, kHeight};
     std::memcpy(shown_, fb, sizeof shown_);
   } else {
@@ -114,13 +132,37 @@ void WebDisplay::present(bool force) {
     uint32_t rgb = palette_rgb(i);
     colours[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
   }
-  for (int i = 0; i < count; ++i) {
-    const Area& a = areas[i];
-    for (int y = a.y; y < a.y + a.h; ++y)
-      for (int x = a.x; x < a.x + a.w; ++x)
-        rgba_[y * kWidth + x] = colours[fb[y * kWidth + x] & 15];
+  if (where_.empty() || where_.whole) {
+    for (int i = 0; i < count; ++i) {
+      const Area& a = areas[i];
+      for (int y = a.y; y < a.y + a.h; ++y)
+        for (int x = a.x; x < a.x + a.w; ++x)
+          rgba_[y * kWidth + x] = colours[fb[y * kWidth + x] & 15];
+    }
+    page_show(rgba_, kWidth, kHeight, areas, count);
+    return;
   }
-  page_show(rgba_, areas, count);
+  // At a fraction each changed area is resampled and sent as the device rectangle it covers:
+  // while a curve is plotted a frame adds a few pixels, and the whole picture at 1920x1080 costs
+  // several milliseconds.
+  for (int i = 0; i < count; ++i) {
+    const Rect r = scaler_.convert(fb, Rect{areas[i].x, areas[i].y, areas[i].w, areas[i].h},
+                                   colours, scaled_.data(), where_.w);
+    areas[i] = Area{r.x, r.y, r.w, r.h};
+  }
+  page_show(scaled_.data(), where_.w, where_.h, areas, count);
+}
+
+const Placement& WebDisplay::place(int space_w, int space_h, bool whole_scale) {
+  options().whole_scale = whole_scale;
+  where_ = platform::place(space_w, space_h, whole_scale);
+  send_all_ = true;
+  if (!where_.empty() && !where_.whole) {
+    // The canvas is the picture alone: the page puts it at (x, y).
+    scaler_.place(Placement{0, 0, where_.w, where_.h, 0});
+    scaled_.resize(static_cast<size_t>(where_.w) * where_.h);
+  }
+  return where_;
 }
 
 int16_t WebDisplay::read_key() {
@@ -235,6 +277,20 @@ EMSCRIPTEN_KEEPALIVE int curvana_stroke(int code, int extended) {
 
 EMSCRIPTEN_KEEPALIVE int curvana_keys_waiting() {
   return platform::web.keys_waiting();
+}
+
+// The picture's place in the page's space of space_w x space_h device pixels (the whole-number
+// scale when `whole` is 1): x, y, w, h and the whole number (0 for a fraction), five ints.
+EMSCRIPTEN_KEEPALIVE const int* curvana_place(int space_w, int space_h, int whole) {
+  static int out[5];
+  const platform::Placement& p = platform::web.place(space_w, space_h, whole != 0);
+  out[0] = p.x, out[1] = p.y, out[2] = p.w, out[3] = p.h, out[4] = p.whole;
+  return out;
+}
+
+// Shows the screen again at once, as after a change of place (the program may be waiting).
+EMSCRIPTEN_KEEPALIVE void curvana_redraw() {
+  platform::web.redraw();
 }
 
 // What delay was asked for since the page started: milliseconds and calls.

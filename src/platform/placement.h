@@ -14,6 +14,7 @@ struct Placement {
 
   bool empty() const { return w == 0 || h == 0; }
   double scale() const { return w / 640.0; }
+  bool operator==(const Placement&) const = default;
 };
 
 // The largest 4:3 rectangle that fits the space, centred; a whole number of device pixels per

@@ -10,6 +10,11 @@ Modes:
   close SCRIPT     play a key script, then close the window the way a window manager does
                    (WM_DELETE_WINDOW); expect exit status 0 within a few seconds
   nodisplay        start with a display that is not there; expect the failure message, status 1
+  depth SCRIPT     on an X screen of --depth bits: the window shows SCRIPT's first screen, or the
+                   program gives the start-up failure message and status 1
+  screens SCRIPT   under a window manager (openbox) on a --screen-sized screen: the first window
+                   fits with its frame; maximised, full screen, maximised again after F11 twice
+                   and at a few odd sizes the window shows SCRIPT's first screen, filled
   signal SCRIPT    for each of SIGINT, SIGTERM and SIGHUP: play a key script, send the signal;
                    expect death by it (the shell's 130, 143, 129) within a few seconds
 
@@ -18,7 +23,7 @@ POINTER lines of a script, TARGET a menu label (ASCII: Proximo, Graficos) or a s
                              renderer is given those keys instead), or to change nothing
   right-click TARGET, middle-click TARGET, drag TARGET TARGET   expected to change nothing
 
-Needs Xvfb, xdotool and xwd. Only the Python standard library is used.
+Needs Xvfb, xdotool and xwd (and openbox for screens). Only the Python standard library is used.
 """
 
 import argparse
@@ -188,52 +193,110 @@ def read_palette_png(path):
     return width, height, bytes(out)
 
 
-def reduce_xwd(data):
-    """The 640x480 logical screen (RGB bytes) shown in an XWD capture of the window.
+def expand(value, bits):
+    """A channel of `bits` bits as 8 bits, its top bits repeated below (as a server shows it)."""
+    if bits >= 8:
+        return value >> (bits - 8)
+    return ((value << (8 - bits)) | (value >> max(0, 2 * bits - 8))) & 0xFF
 
-    The window shows the screen at the largest whole-number scale that fits, centred; every
-    logical pixel must be a uniform block of scale x scale window pixels."""
+
+def mask_bits(mask):
+    shift = (mask & -mask).bit_length() - 1
+    return shift, bin(mask).count("1")
+
+
+def quantise(rgb, bits):
+    """An RGB screen as a display with `bits` (red, green, blue) bits per channel shows it."""
+    if min(bits) >= 8:
+        return rgb
+    tables = [bytes(expand(v >> (8 - n), n) if n < 8 else v for v in range(256)) for n in bits]
+    out = bytearray(rgb)
+    for c in range(3):
+        out[c::3] = out[c::3].translate(tables[c])
+    return bytes(out)
+
+
+def place(width, height, whole_scale=False):
+    """The picture's rectangle (x, y, w, h) in a window: the largest 4:3 rectangle, centred; a
+    whole number of pixels per pixel when that falls at most 2 short of filling it (always, with
+    whole_scale and room for scale 1)."""
+    by_width = width * HEIGHT <= height * WIDTH
+    w, h = (width, width * HEIGHT // WIDTH) if by_width else (height * WIDTH // HEIGHT, height)
+    k = min(width // WIDTH, height // HEIGHT)
+    slack = width - WIDTH * k if by_width else height - HEIGHT * k
+    if k >= 1 and (whole_scale or slack <= 2):
+        w, h = WIDTH * k, HEIGHT * k
+    return (width - w) // 2, (height - h) // 2, w, h
+
+
+def reduce_xwd(data, whole_scale=False):
+    """The 640x480 logical screen (RGB bytes) shown in an XWD capture of the window, and the
+    capture's (width, height, scale, bits per channel).
+
+    The picture fills the window's largest 4:3 rectangle; each logical pixel is read at its
+    centre. The margins must be black; at a whole-number scale every logical pixel must be a
+    uniform block. Any TrueColor depth is read (15, 16, 24, 30 bits)."""
     if len(data) < 100:
         raise Failure("xwd gave no image")
     h = struct.unpack(">25I", data[:100])
     (header_size, _version, pixmap_format, depth, width, height, _xoff, byte_order, _unit,
      _bit_order, _pad, bits_per_pixel, bytes_per_line, _visual, red_mask, green_mask, blue_mask,
      _bits_rgb, _cmap_entries, ncolors) = h[:20]
-    if pixmap_format != 2 or bits_per_pixel != 32:
-        raise Failure(f"xwd image format {pixmap_format}, {bits_per_pixel} bits per pixel: "
-                      "expected a 32-bit ZPixmap (run Xvfb with depth 24)")
-    if (red_mask, green_mask, blue_mask) != (0xFF0000, 0xFF00, 0xFF):
-        raise Failure(f"unexpected colour masks {red_mask:x} {green_mask:x} {blue_mask:x}")
+    if pixmap_format != 2 or bits_per_pixel not in (16, 32) or not red_mask:
+        raise Failure(f"xwd image format {pixmap_format}, {bits_per_pixel} bits per pixel, "
+                      f"depth {depth}: expected a TrueColor ZPixmap")
     start = header_size + ncolors * 12
     pixels = data[start:start + bytes_per_line * height]
     if len(pixels) < bytes_per_line * height:
         raise Failure("xwd image is short")
-    # Byte offsets of red, green and blue within a 32-bit pixel.
-    r, g, b = (2, 1, 0) if byte_order == 0 else (1, 2, 3)
+    size = bits_per_pixel // 8
+    values = memoryview(pixels).cast("H" if size == 2 else "I")
+    if (byte_order == 0) != (sys.byteorder == "little"):
+        import array
+        swapped = array.array("H" if size == 2 else "I", pixels)
+        swapped.byteswap()
+        values = memoryview(swapped)
+    stride = bytes_per_line // size
+    channels = [mask_bits(m) for m in (red_mask, green_mask, blue_mask)]
+    bits = tuple(n for _, n in channels)
 
-    scale = min(width // WIDTH, height // HEIGHT)
-    if scale < 1:
-        raise Failure(f"window is {width}x{height}, smaller than {WIDTH}x{HEIGHT}")
-    ox, oy = (width - WIDTH * scale) // 2, (height - HEIGHT * scale) // 2
+    x0, y0, pw, ph = place(width, height, whole_scale)
+    if pw <= 0 or ph <= 0:
+        raise Failure(f"window is {width}x{height}: no room for the picture")
+    # The margins are black.
+    used = (2 ** bits_per_pixel - 1) & (red_mask | green_mask | blue_mask)
+    for y in range(height):
+        row = values[y * stride:y * stride + width]
+        inside = y0 <= y < y0 + ph
+        for part in ((row[:x0], row[x0 + pw:]) if inside else (row,)):
+            if any(v & used for v in part):
+                raise Failure(f"window row {y} has colour in the margin around the picture "
+                              f"({pw}x{ph} at ({x0}, {y0}) in {width}x{height})")
+    scale = pw // WIDTH if pw % WIDTH == 0 and ph == pw * HEIGHT // WIDTH else 0
+    columns = [x0 + (2 * x + 1) * pw // (2 * WIDTH) for x in range(WIDTH)]
+    tables = [[expand(v, n) for v in range(1 << n)] for _, n in channels]
     out = bytearray(WIDTH * HEIGHT * 3)
-    step = 4 * scale
     for y in range(HEIGHT):
-        top = (oy + y * scale) * bytes_per_line + ox * 4
-        row = pixels[top:top + WIDTH * step]
-        for k in range(1, scale):
-            other = (oy + y * scale + k) * bytes_per_line + ox * 4
-            if pixels[other:other + WIDTH * step] != row:
-                raise Failure(f"logical row {y} is not {scale} identical window rows "
-                              f"(window {width}x{height}, scale {scale})")
-        cells = [row[x * step:x * step + 4] for x in range(WIDTH)]
-        if scale > 1 and b"".join(c * scale for c in cells) != row:
-            raise Failure(f"logical row {y} is not made of {scale}-pixel blocks")
-        sampled = b"".join(cells)
+        top = (y0 + (2 * y + 1) * ph // (2 * HEIGHT)) * stride
+        if scale:
+            # A whole-number scale: the logical pixel's block is one colour.
+            base_row = (y0 + y * scale) * stride + x0
+            first = values[base_row:base_row + pw]
+            for k in range(scale):
+                other = (y0 + y * scale + k) * stride + x0
+                line_k = values[other:other + pw]
+                if line_k != first:
+                    raise Failure(f"logical row {y} is not {scale} identical window rows "
+                                  f"(window {width}x{height}, scale {scale})")
+            if scale > 1 and any(len(set(first[x * scale:(x + 1) * scale])) != 1
+                                 for x in range(WIDTH)):
+                raise Failure(f"logical row {y} is not made of {scale}-pixel blocks")
         base = y * WIDTH * 3
-        out[base:base + WIDTH * 3:3] = sampled[r::4]
-        out[base + 1:base + WIDTH * 3:3] = sampled[g::4]
-        out[base + 2:base + WIDTH * 3:3] = sampled[b::4]
-    return bytes(out), (width, height, scale)
+        for x, column in enumerate(columns):
+            v = values[top + column]
+            for c, (shift, n) in enumerate(channels):
+                out[base + 3 * x + c] = tables[c][(v >> shift) & ((1 << n) - 1)]
+    return bytes(out), (width, height, scale or f"{pw / WIDTH:.3f}", bits)
 
 
 PALETTE = {bytes.fromhex(c): i for i, c in enumerate(
@@ -284,12 +347,14 @@ class Bench:
         self.program = None
         self.window = None
         self.env = None
+        self.wm = None
+        self.geometry = None
 
     def __enter__(self):
         return self
 
     def __exit__(self, *exc):
-        for proc in (self.program, self.xvfb):
+        for proc in (self.program, self.wm, self.xvfb):
             if proc and proc.poll() is None:
                 proc.terminate()
                 try:
@@ -304,7 +369,8 @@ class Bench:
         read_end, write_end = os.pipe()
         self.xvfb_log = open(os.path.join(self.workdir, "xvfb.log"), "wb")
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+             f"{self.args.screen}x{self.args.depth}",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=self.xvfb_log,
             stderr=subprocess.STDOUT)
@@ -329,6 +395,18 @@ class Bench:
         self.env["XDG_PICTURES_DIR"] = os.path.join(self.workdir, "Imagens")
         os.makedirs(self.env["XDG_PICTURES_DIR"], exist_ok=True)
 
+    def start_window_manager(self):
+        """openbox, once it manages the screen (it then owns the WM_S0 selection)."""
+        self.wm_log = open(os.path.join(self.workdir, "openbox.log"), "wb")
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
+                                   stdin=subprocess.DEVNULL, stdout=self.wm_log,
+                                   stderr=subprocess.STDOUT)
+        deadline = time.monotonic() + 20
+        while subprocess.run([self.args.window_tool, "0", "wm"], env=self.env).returncode != 0:
+            if self.wm.poll() is not None or time.monotonic() > deadline:
+                raise Failure("openbox did not start: " + self.read_log("openbox.log"))
+            time.sleep(0.05)
+
     def read_log(self, name):
         try:
             with open(os.path.join(self.workdir, name), "rb") as f:
@@ -346,12 +424,19 @@ class Bench:
         return done.stdout
 
     def start_program(self):
-        self.program_log = open(os.path.join(self.workdir, "curvana.log"), "wb")
-        self.program = subprocess.Popen([self.args.curvana], env=self.env, cwd=self.workdir,
-                                        stdin=subprocess.DEVNULL, stdout=self.program_log,
-                                        stderr=subprocess.STDOUT)
+        self.launch()
         found = self.x("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Curvana$")
         self.window = found.split()[0].decode()
+        self.settle()
+
+    def launch(self):
+        self.program_log = open(os.path.join(self.workdir, "curvana.log"), "wb")
+        self.program = subprocess.Popen([self.args.curvana] + self.args.option, env=self.env,
+                                        cwd=self.workdir,
+                                        stdin=subprocess.DEVNULL, stdout=self.program_log,
+                                        stderr=subprocess.STDOUT)
+
+    def settle(self):
         # Keys sent before the window has the focus and shows its first frame are lost.
         deadline = time.monotonic() + 20
         previous = None
@@ -377,19 +462,27 @@ class Bench:
         return self.x("xwd", "-id", self.window, "-silent")
 
     def capture(self):
-        screen, self.geometry = reduce_xwd(self.capture_raw())
+        screen, self.geometry = reduce_xwd(self.capture_raw(),
+                                           "--escala-inteira" in self.args.option)
         return screen
+
+    def where(self):
+        """The window's client area on the screen (x, y, w, h), its frame extents (left, right,
+        top, bottom) and whether it is maximised and full screen."""
+        v = [int(n) for n in self.x(self.args.window_tool, self.window, "geometry").split()]
+        return tuple(v[:4]), tuple(v[4:8]), bool(v[8]), bool(v[9])
 
     def send(self, kind, arg):
         delay = str(self.args.key_delay)
         if kind == "pointer":
-            # Screen points to window points, at the middle of the scaled pixel.
-            width, height, scale = self.geometry
-            ox, oy = (width - WIDTH * scale) // 2, (height - HEIGHT * scale) // 2
+            # Screen points to window points, at the device pixel of the screen pixel's centre.
+            width, height = self.geometry[:2]
+            ox, oy, pw, ph = place(width, height, "--escala-inteira" in self.args.option)
 
             def at(target):
                 x, y = screen_target(target)
-                return [str(ox + x * scale + scale // 2), str(oy + y * scale + scale // 2)]
+                return [str(ox + (2 * x + 1) * pw // (2 * WIDTH)),
+                        str(oy + (2 * y + 1) * ph // (2 * HEIGHT))]
 
             action, targets, _ = arg
             move = ["mousemove", "--window", self.window]
@@ -443,6 +536,7 @@ def wait_for_screen(bench, expected, stall_s, limit_s, what, outdir):
         bench.check_running()
         shot = bench.capture()
         now = time.monotonic()
+        expected = quantise(expected, bench.geometry[3])
         if shot == expected:
             # Once more, so that a screen only passing through the expected picture fails.
             time.sleep(0.15)
@@ -678,6 +772,95 @@ def mode_nodisplay(args, workdir, outdir):
         raise Failure(f"exit status {done.returncode}, expected 1")
 
 
+def mode_depth(args, workdir, outdir):
+    screens, _ = render(args, args.script, workdir)
+    with Bench(args, workdir) as bench:
+        bench.start_xvfb()
+        bench.launch()
+        deadline = time.monotonic() + 20
+        while True:
+            if bench.program.poll() is not None:
+                status = bench.program.returncode
+                out = bench.read_log("curvana.log")
+                log(f"depth {args.depth}: no window, status {status}, output {out!r}")
+                if "Erro (" not in out or ") ao inicializar o sistema." not in out:
+                    raise Failure("the program ended without the start-up failure message")
+                if status != 1:
+                    raise Failure(f"exit status {status}, expected 1")
+                return
+            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Curvana$"],
+                                   env=bench.env, capture_output=True)
+            if found.returncode == 0 and found.stdout.split():
+                bench.window = found.stdout.split()[0].decode()
+                break
+            if time.monotonic() > deadline:
+                raise Failure("neither a window nor an end within 20 s")
+            time.sleep(0.05)
+        bench.settle()
+        wait_for_screen(bench, read_ppm(screens[0]), stall_s=3, limit_s=30,
+                        what=f"depth {args.depth}", outdir=outdir)
+
+
+def mode_screens(args, workdir, outdir):
+    screens, _ = render(args, args.script, workdir)
+    expected = read_ppm(screens[0])
+    screen_w, screen_h = (int(n) for n in args.screen.split("x"))
+    with Bench(args, workdir) as bench:
+        bench.start_xvfb()
+        bench.start_window_manager()
+        bench.start_program()
+
+        def until(what, test):
+            deadline = time.monotonic() + 10
+            while True:
+                state = bench.where()
+                if test(*state):
+                    return state
+                if time.monotonic() > deadline:
+                    raise Failure(f"{what}: the window is at {state}")
+                time.sleep(0.05)
+
+        def check(what):
+            wait_for_screen(bench, expected, stall_s=3, limit_s=30, what=what, outdir=outdir)
+
+        (x, y, w, h), (left, right, top, bottom), _, _ = bench.where()
+        log(f"first window: {w}x{h} at ({x}, {y}), frame {left} {right} {top} {bottom}")
+        if top == 0:
+            raise Failure("the window manager gave the window no title bar")
+        if x - left < 0 or y - top < 0 or x + w + right > screen_w or y + h + bottom > screen_h:
+            raise Failure(f"the first window with its frame is off the {args.screen} screen")
+        check("first window")
+
+        bench.x(args.window_tool, bench.window, "maximise")
+        maximised, _, _, _ = until("maximise", lambda g, e, m, f: m and g[2] > w)
+        check("maximised")
+        bench.send("key", ["F11"])
+        until("full screen", lambda g, e, m, f: f and g[2:] == (screen_w, screen_h))
+        check("full screen")
+        bench.send("key", ["F11"])
+        until("F11 again", lambda g, e, m, f: not f and m and g == maximised)
+        check("maximised again")
+
+        bench.x(args.window_tool, bench.window, "unmaximise")
+        # Back at the first window's size before any other: a resize sent while the window
+        # manager still restores the size would be undone by it.
+        until("unmaximise", lambda g, e, m, f: not m and g[2:] == (w, h))
+        for size in args.sizes.split(","):
+            sw, sh = (int(n) for n in size.split("x"))
+            if sw + left + right > screen_w or sh + top + bottom > screen_h:
+                continue
+            bench.x("xdotool", "windowsize", bench.window, str(sw), str(sh))
+            until(f"size {size}", lambda g, e, m, f: g[2:] == (sw, sh))
+            check(f"window {size}")
+        # Smaller than the screen: the window keeps scale 1 at least, so no row of text is lost.
+        before = bench.where()[0][2:]
+        bench.x("xdotool", "windowsize", bench.window, "320", "240")
+        (_, _, w, h), _, _, _ = until("size 320x240", lambda g, e, m, f: g[2:] != before)
+        if w < WIDTH or h < HEIGHT:
+            raise Failure(f"the window could be made {w}x{h}, smaller than {WIDTH}x{HEIGHT}")
+        check("smallest window")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -692,16 +875,24 @@ def main():
                         help="close: the screen must be changing (a plot in progress)")
     parser.add_argument("--picture", action="store_true",
                         help="compare: at the end, F12 saves a picture equal to the render")
-    parser.add_argument("mode", choices=["compare", "close", "nodisplay", "signal"])
+
+    parser.add_argument("--window-tool", help="x11-window, for depth and screens")
+    parser.add_argument("--screen", default="1280x1024", help="Xvfb's screen size")
+    parser.add_argument("--depth", type=int, default=24, help="Xvfb's screen depth")
+    parser.add_argument("--sizes", default="1000x700,777x555,1201x899,650x1000",
+                        help="screens: window sizes to try, those that fit the screen")
+    parser.add_argument("--option", action="append", default=[],
+                        help="a command-line option for the program")
+    parser.add_argument("mode", choices=["compare", "close", "nodisplay", "depth", "screens", "signal"])
     parser.add_argument("script", nargs="?")
     args = parser.parse_args()
 
-    for tool in ("Xvfb", "xdotool", "xwd"):
+    for tool in ("Xvfb", "xdotool", "xwd") + (("openbox",) if args.mode == "screens" else ()):
         if args.mode != "nodisplay" and not shutil.which(tool):
             log(f"{tool} is missing (scripts/install-deps test installs it)")
             return 1
     # The program runs in a scratch directory: make every path independent of the caller's.
-    for name in ("curvana", "render", "close_tool", "script"):
+    for name in ("curvana", "render", "close_tool", "window_tool", "script"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     os.makedirs(args.out, exist_ok=True)
@@ -711,10 +902,10 @@ def main():
     with tempfile.TemporaryDirectory(prefix="curvana-e2e-") as workdir:
         try:
             {"compare": mode_compare, "close": mode_close, "nodisplay": mode_nodisplay,
-             "signal": mode_signal}[args.mode](args, workdir, args.out)
+             "depth": mode_depth, "screens": mode_screens, "signal": mode_signal}[args.mode](args, workdir, args.out)
         except Failure as failure:
             log(f"FAILED: {failure}")
-            for name in ("curvana.log", "xvfb.log"):
+            for name in ("curvana.log", "xvfb.log", "openbox.log"):
                 path = os.path.join(workdir, name)
                 if os.path.exists(path) and os.path.getsize(path):
                     shutil.copy(path, args.out)

@@ -64,7 +64,10 @@ export async function launch() {
 
 // A fresh page at the Curvana URL, once the program waits for its first key.
 export async function open_page(browser, url, options = {}) {
-  const context = await browser.newContext({ viewport: options.viewport || { width: 1024, height: 768 } });
+  const context = await browser.newContext({
+    viewport: options.viewport || { width: 1024, height: 768 },
+    deviceScaleFactor: options.deviceScaleFactor || 1,
+  });
   const page = await context.newPage();
   const errors = [];
   page.on("pageerror", (e) => errors.push(String(e)));
@@ -218,13 +221,20 @@ export async function press(page, key) {
 
 export async function canvas_indices(page) {
   const text = await page.evaluate((palette) => {
+    // The canvas holds the screen at 640x480 or the picture at its size in device pixels: each
+    // screen pixel is read at its centre.
     const canvas = document.getElementById("screen");
-    const data = canvas.getContext("2d").getImageData(0, 0, 640, 480).data;
+    const w = canvas.width, h = canvas.height;
+    const data = canvas.getContext("2d").getImageData(0, 0, w, h).data;
     const index = new Map(palette.map((rgb, i) => [rgb, i]));
     let out = "";
-    for (let i = 0; i < data.length; i += 4) {
-      const i_ = index.get((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-      out += i_ === undefined ? "?" : i_.toString(16);
+    for (let y = 0; y < 480; y++) {
+      const row = Math.floor(((2 * y + 1) * h) / 960) * w;
+      for (let x = 0; x < 640; x++) {
+        const i = 4 * (row + Math.floor(((2 * x + 1) * w) / 1280));
+        const i_ = index.get((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+        out += i_ === undefined ? "?" : i_.toString(16);
+      }
     }
     return out;
   }, PALETTE);

@@ -1,6 +1,7 @@
 // Pacing of the web page: plots a sine curve (about 16 000 steps of delay(1)) in headless
 // Chromium and prints how long it took against the milliseconds the program asked for, and the
-// size of the page.
+// size of the page; then the cost of one present (the screen converted and put on the canvas) at
+// a whole-number scale and at fractions.
 //
 //   node tests/web/pacing.mjs [--json] [--som]
 //
@@ -50,11 +51,31 @@ try {
     asyncify_peak_bytes: after.peak,
   };
   if (result.delays < 1000) throw new Error(`the plot made only ${result.delays} delays`);
+  await page.context().close();
+  // A present at each size: the mean of 40 redraws, after 5 to warm up. At a whole number the
+  // page draws 640x480 and the browser multiplies it when it composites, outside this figure.
+  result.present_ms = {};
+  for (const [name, viewport, whole] of [
+    ["whole 2 (1280x960)", { width: 1280, height: 960 }, true],
+    ["fraction 1.6 (1024x768)", { width: 1024, height: 768 }, false],
+    ["fraction 2.25 (1920x1080)", { width: 1920, height: 1080 }, false],
+  ]) {
+    const init = whole ? () => localStorage.setItem("curvana.escalaInteira", "1") : undefined;
+    const { page: p } = await h.open_page(browser, server.url, { viewport, init });
+    result.present_ms[name] = await p.evaluate(() => {
+      for (let i = 0; i < 5; i++) _curvana_redraw();
+      const t = performance.now();
+      for (let i = 0; i < 40; i++) _curvana_redraw();
+      return Number(((performance.now() - t) / 40).toFixed(3));
+    });
+    await p.context().close();
+  }
   if (process.argv.includes("--json")) {
     console.log(JSON.stringify(result));
   } else {
     console.log(`web pacing: ${result.delays} delays, ${asked} ms asked, ${result.taken_ms} ms ` +
-      `taken, ratio ${result.ratio}; page ${result.page_bytes} bytes`);
+      `taken, ratio ${result.ratio}; page ${result.page_bytes} bytes; present ` +
+      Object.entries(result.present_ms).map(([k, v]) => `${k} ${v} ms`).join(", "));
   }
 } finally {
   await browser.close();

@@ -125,15 +125,17 @@ describe("the browser page", () => {
     await page.context().close();
   });
 
-  test("the canvas has the largest whole-number scale that fits, with sharp pixels", async () => {
+  test("with Escala inteira the canvas has the largest whole-number scale that fits, with sharp pixels", async () => {
+    const whole = () => localStorage.setItem("curvana.escalaInteira", "1");
     for (const [viewport, scale] of [
       [{ width: 1400, height: 1100 }, 2],
-      [{ width: 1400, height: 1010 }, 2],  // just room for 960 rows and the bar of 44-pixel controls
-      [{ width: 1400, height: 1000 }, 1],  // not quite
+      [{ width: 1400, height: 1010 }, 2],
+      [{ width: 1400, height: 960 }, 2],   // the controls float over the edge: they take no rows
+      [{ width: 1400, height: 959 }, 1],   // one row short
       [{ width: 1000, height: 1400 }, 1],
       [{ width: 2000, height: 1500 }, 3],
     ]) {
-      const { page } = await h.open_page(browser, server.url, { viewport });
+      const { page } = await h.open_page(browser, server.url, { viewport, init: whole });
       const box = await page.locator("#screen").boundingBox();
       assert.deepEqual([box.width, box.height], [640 * scale, 480 * scale], JSON.stringify(viewport));
       assert.ok(box.x >= 0 && box.y >= 0 && box.x + box.width <= viewport.width);
@@ -141,11 +143,13 @@ describe("the browser page", () => {
       assert.equal(rendering, "pixelated");
       await page.context().close();
     }
-    // Smaller than 640x480: the fraction that fits, aspect kept.
-    const { page } = await h.open_page(browser, server.url, { viewport: { width: 480, height: 600 } });
-    const box = await page.locator("#screen").boundingBox();
-    assert.deepEqual([box.width, box.height], [480, 360]);
-    await page.context().close();
+    // Smaller than 640x480: the fraction that fits, aspect kept, with the option or without.
+    for (const init of [whole, undefined]) {
+      const { page } = await h.open_page(browser, server.url, { viewport: { width: 480, height: 600 }, init });
+      const box = await page.locator("#screen").boundingBox();
+      assert.deepEqual([box.width, box.height], [480, 360]);
+      await page.context().close();
+    }
   });
 
   test("F11, Alt+Enter and the button toggle full screen; the program sees none of them", async () => {
@@ -160,6 +164,7 @@ describe("the browser page", () => {
     await page.waitForFunction(() => document.fullscreenElement !== null);
     await page.keyboard.press("Alt+Enter");
     await page.waitForFunction(() => document.fullscreenElement === null);
+    await page.mouse.move(1000, 10);  // the controls show when the pointer comes near them
     await page.click("#fullscreen");
     await page.waitForFunction(() => document.fullscreenElement !== null);
     assert.equal(await full(), true);

@@ -1,0 +1,88 @@
+// x11-window WINDOW maximise|unmaximise|geometry|wm: asks the window manager to maximise an X
+// window or to give back its size (an _NET_WM_STATE request, what a title bar's button sends),
+// prints where the window is, or (with any WINDOW) succeeds once a window manager runs. Geometry:
+// "x y width height" of its client area on the root window, then its frame extents "left right
+// top bottom" and whether it is maximised and full screen (the display comes from $DISPLAY).
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// The 32-bit items of a window property, or 0 of them.
+unsigned long property(Display* d, Window w, const char* name, Atom type, long* out, int most) {
+  Atom got_type;
+  int format;
+  unsigned long count = 0, after;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, most, False, type, &got_type,
+                         &format, &count, &after, &data) != Success ||
+      !data || format != 32) {
+    if (data) XFree(data);
+    return 0;
+  }
+  for (unsigned long i = 0; i < count; ++i) out[i] = reinterpret_cast<long*>(data)[i];
+  XFree(data);
+  return count;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: x11-window WINDOW maximise|unmaximise|geometry|wm\n");
+    return 2;
+  }
+  Window window = static_cast<Window>(std::strtoul(argv[1], nullptr, 0));
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) {
+    std::fprintf(stderr, "x11-window: cannot open display\n");
+    return 1;
+  }
+  Window root = DefaultRootWindow(d);
+  if (std::strcmp(argv[2], "wm") == 0) {
+    long check = 0;
+    const bool running = property(d, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check, 1) == 1;
+    XCloseDisplay(d);
+    return running ? 0 : 1;
+  }
+  const bool maximise = std::strcmp(argv[2], "maximise") == 0;
+  if (maximise || std::strcmp(argv[2], "unmaximise") == 0) {
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(d, "_NET_WM_STATE", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = maximise ? 1 : 0;  // add or remove
+    e.xclient.data.l[1] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_VERT", False));
+    e.xclient.data.l[2] = static_cast<long>(XInternAtom(d, "_NET_WM_STATE_MAXIMIZED_HORZ", False));
+    e.xclient.data.l[3] = 1;  // from an application
+    XSendEvent(d, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    XSync(d, False);
+    XCloseDisplay(d);
+    return 0;
+  }
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, window, &a)) return 1;
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(d, window, root, 0, 0, &x, &y, &child);
+  long extents[4] = {0, 0, 0, 0};
+  property(d, window, "_NET_FRAME_EXTENTS", XA_CARDINAL, extents, 4);
+  long states[16];
+  unsigned long n = property(d, window, "_NET_WM_STATE", XA_ATOM, states, 16);
+  bool maximised = false, full = false;
+  for (unsigned long i = 0; i < n; ++i) {
+    char* name = XGetAtomName(d, static_cast<Atom>(states[i]));
+    if (std::strcmp(name, "_NET_WM_STATE_MAXIMIZED_VERT") == 0) maximised = true;
+    if (std::strcmp(name, "_NET_WM_STATE_FULLSCREEN") == 0) full = true;
+    XFree(name);
+  }
+  std::printf("%d %d %d %d %ld %ld %ld %ld %d %d\n", x, y, a.width, a.height, extents[0],
+              extents[1], extents[2], extents[3], maximised ? 1 : 0, full ? 1 : 0);
+  XCloseDisplay(d);
+  return 0;
+}
