@@ -20,7 +20,7 @@ var curvanaPage = (function () {
     presents: 0,
     keyLog: null,     // when an array, the codes of every key press are appended to it
   };
-  let canvas = null, ctx = null;
+  let canvas = null, ctx = null, image = null;  // image: the picture in the program's memory
 
   function show(state) {
     document.body.className = state;
