@@ -32,11 +32,19 @@ export const STEPS_AND_TIME = "[window.curvanaPage.delayCalls(), performance.now
 export const CANVAS_INDICES = `(() => {
   const palette = ${JSON.stringify(h.PALETTE)};
   const index = new Map(palette.map((rgb, i) => [rgb, i]));
-  const data = document.getElementById("screen").getContext("2d").getImageData(0, 0, 640, 480).data;
+  // The canvas holds the screen at 640x480 or the picture at its size in device pixels: each
+  // screen pixel is read at its centre.
+  const canvas = document.getElementById("screen");
+  const w = canvas.width, h = canvas.height;
+  const data = canvas.getContext("2d").getImageData(0, 0, w, h).data;
   let out = "";
-  for (let i = 0; i < data.length; i += 4) {
-    const k = index.get((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-    out += k === undefined ? "?" : k.toString(16);
+  for (let y = 0; y < 480; y++) {
+    const row = Math.floor(((2 * y + 1) * h) / 960) * w;
+    for (let x = 0; x < 640; x++) {
+      const i = 4 * (row + Math.floor(((2 * x + 1) * w) / 1280));
+      const k = index.get((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      out += k === undefined ? "?" : k.toString(16);
+    }
   }
   return out;
 })()`;
