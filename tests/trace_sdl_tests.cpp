@@ -81,7 +81,7 @@ TEST(TraceOnTheDesktop, the_disk_audio_driver_hears_the_parabola_rise_and_the_si
   esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
   ASSERT_EQ(SDL_PushEvent(&esc), 1);  // typed ahead: read once the hint is shown
   ASSERT_EQ(grafico(), 1);
-  delay(1500);                         // the hint's notes, then silence
+  delay(1500);                        // the hint's notes, then silence
   SDL_QuitSubSystem(SDL_INIT_AUDIO);  // closes the device and its file
   closegraph();
   platform::set_display(nullptr);

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import * as h from "./harness.mjs";
 
@@ -59,14 +59,7 @@ const menu = ["Novo", "Editar", "Apagar", "Anterior", "PrÃ³ximo", "Limpar", "GrÃ
 
 describe("the page mirrors the screen for assistive technology", () => {
   let server, browser;
-  before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  h.browser_suite((started) => ({ server, browser } = started));
 
   test("menu, Novo, an analysis, Apagar's question and a plot, step by step", async () => {
     const { page, errors } = await h.open_page(browser, server.url);

@@ -2,7 +2,7 @@
 // equations stored and text from input methods (headful.test.mjs has what needs a real window).
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import * as h from "./harness.mjs";
 
@@ -58,14 +58,7 @@ async function keys(page, list) {
 
 describe("the page in real browsers", () => {
   let server, browser;
-  before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  h.browser_suite((started) => ({ server, browser } = started));
 
   test("a page that cannot run shows only its own message, and its code reports nothing", async () => {
     const cases = [

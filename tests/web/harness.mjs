@@ -5,6 +5,7 @@ import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
+import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import { chromium } from "playwright-core";
@@ -63,6 +64,21 @@ export async function launch() {
 }
 
 // A fresh page at the Curvana URL, once the program waits for its first key.
+// The page's server and a browser for the tests of one suite: started before them, closed after
+// them; `started` receives { server, browser } once both are up.
+export function browser_suite(started) {
+  let server, browser;
+  before(async () => {
+    server = await serve();
+    browser = await launch();
+    started({ server, browser });
+  });
+  after(async () => {
+    await browser?.close();
+    await server?.close();
+  });
+}
+
 export async function open_page(browser, url, options = {}) {
   const context = await browser.newContext({
     viewport: options.viewport || { width: 1024, height: 768 },

@@ -2,20 +2,13 @@
 // closing screen after "Sair", opening from disk, and pages that cannot run the program.
 import assert from "node:assert/strict";
 import { pathToFileURL } from "node:url";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import * as h from "./harness.mjs";
 
 describe("the browser page", () => {
   let server, browser;
-  before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  h.browser_suite((started) => ({ server, browser } = started));
 
   test("keys give the PC's codes; the program takes only the keys it has a use for, the browser keeps the rest", async () => {
     const { page, errors } = await h.open_page(browser, server.url);

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import { PNG } from "pngjs";
 
@@ -65,14 +65,7 @@ async function check_pictures(name, downloads, expected) {
 
 describe("the picture control", () => {
   let server, browser;
-  before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  h.browser_suite((started) => ({ server, browser } = started));
 
   test("saves the plot screen as the scripted render, exact and 4x, by mouse and by keyboard", async () => {
     const script = path.join(h.root, "tests/e2e/picture/plot.keys");

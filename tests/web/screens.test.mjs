@@ -3,7 +3,7 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import * as h from "./harness.mjs";
 
@@ -16,14 +16,7 @@ const scenarios = dirs
 
 describe("key scripts in the browser", () => {
   let server, browser;
-  before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  h.browser_suite((started) => ({ server, browser } = started));
 
   test("the page starts on the main screen of the scripted render", async () => {
     const { page, errors } = await h.open_page(browser, server.url);

@@ -5,7 +5,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import * as h from "./harness.mjs";
 
@@ -39,14 +39,7 @@ const semitones = (hz, ref) => 12 * Math.log2(hz / ref);
 
 describe("the page's audio trace", () => {
   let server, browser;
-  before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  h.browser_suite((started) => ({ server, browser } = started));
 
   test("Som is a pressed-or-not button of 44x44 px or more, remembered and announced", async () => {
     const { page, context, errors } = await h.open_page(browser, server.url);

@@ -1,7 +1,7 @@
 // Phones, tablets and the mouse in the page: the on-screen keypad, taps and clicks on the menu and
 // the finished plot, gestures that type nothing, and a page that never scrolls.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { describe, test } from "node:test";
 
 import * as h from "./harness.mjs";
 
@@ -90,14 +90,7 @@ async function expect_screen(page, name, codes) {
 
 describe("touch and mouse", () => {
   let server, browser;
-  before(async () => {
-    server = await h.serve();
-    browser = await h.launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  });
+  h.browser_suite((started) => ({ server, browser } = started));
 
   test("on phones and tablets the keypad shows beside or below the picture, its keys finger-sized", async () => {
     for (const { name, viewport } of PHONES) {
