@@ -2,7 +2,8 @@
 // from the frame shown, joined into few rectangles, and the shown copy brought up to date.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,13 +13,13 @@
 
 namespace {
 
-using platform::Area;
 using platform::kHeight;
 using platform::kWidth;
+using platform::Rect;
 
-std::string text(const std::vector<Area>& areas) {
+std::string text(const std::vector<Rect>& areas) {
   std::string s;
-  for (const Area& a : areas)
+  for (const Rect& a : areas)
     s += "(" + std::to_string(a.x) + "," + std::to_string(a.y) + " " + std::to_string(a.w) + "x" +
          std::to_string(a.h) + ")";
   return s;
@@ -29,14 +30,14 @@ struct Screens {
   std::vector<uint8_t> shown = frame;
 
   void set(int x, int y) { frame[y * kWidth + x] = 4; }
-  std::vector<Area> changed() {
-    Area areas[platform::kMaxAreas + 1];
-    std::memset(areas, 0xff, sizeof areas);
+  std::vector<Rect> changed() {
+    Rect areas[platform::kMaxAreas + 1];
+    std::fill(std::begin(areas), std::end(areas), Rect{-1, -1, -1, -1});
     int n = platform::changed_areas(frame.data(), shown.data(), areas);
     EXPECT_GE(n, 0);
     EXPECT_LE(n, platform::kMaxAreas);
     EXPECT_EQ(areas[platform::kMaxAreas].x, -1) << "wrote past the room it was given";
-    return std::vector<Area>(areas, areas + n);
+    return std::vector<Rect>(areas, areas + n);
   }
 };
 

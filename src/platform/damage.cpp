@@ -14,7 +14,7 @@ constexpr int kTilesX = kWidth / kTile, kTilesY = kHeight / kTile;
 static_assert(kTilesX * kTile == kWidth && kTilesY * kTile == kHeight, "whole tiles");
 }  // namespace
 
-int changed_areas(const uint8_t* fb, uint8_t* shown, Area* areas) {
+int changed_areas(const uint8_t* fb, uint8_t* shown, Rect* areas) {
   int count = 0;
   bool overflow = false;
   int left = kWidth, top = kHeight, right = 0, bottom = 0;  // bounding box
@@ -36,7 +36,7 @@ int changed_areas(const uint8_t* fb, uint8_t* shown, Area* areas) {
       }
       int end = tx;
       while (end < kTilesX && tile[end]) ++end;
-      Area r{tx * kTile, ty * kTile, (end - tx) * kTile, kTile};
+      Rect r{tx * kTile, ty * kTile, (end - tx) * kTile, kTile};
       tx = end;
       for (int y = r.y; y < r.y + r.h; ++y)
         std::memcpy(shown + y * kWidth + r.x, fb + y * kWidth + r.x, r.w);
@@ -55,7 +55,7 @@ int changed_areas(const uint8_t* fb, uint8_t* shown, Area* areas) {
     }
   }
   if (overflow) {
-    areas[0] = Area{left, top, right - left, bottom - top};
+    areas[0] = Rect{left, top, right - left, bottom - top};
     count = 1;
   }
   return count;

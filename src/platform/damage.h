@@ -4,11 +4,9 @@
 #pragma once
 #include <cstdint>
 
-namespace platform {
+#include "platform/placement.h"  // Required for: Rect
 
-struct Area {
-  int x, y, w, h;
-};
+namespace platform {
 
 constexpr int kDamageTile = 16;  // pixels square; 640x480 is 40x30 tiles
 // Beyond this many rectangles one of their bounding box is cheaper to send.
@@ -19,6 +17,6 @@ constexpr int kMaxAreas = 32;
 // many, 0 when nothing differs. A horizontal run of differing tiles is one rectangle, and it
 // extends the rectangle above it when that spans the same columns; with more than kMaxAreas
 // rectangles their bounding box is the one area.
-int changed_areas(const uint8_t* frame, uint8_t* shown, Area* areas);
+int changed_areas(const uint8_t* frame, uint8_t* shown, Rect* areas);
 
 }  // namespace platform

@@ -69,11 +69,6 @@ void sleep_until(int64_t deadline_ns) {
 // How long the title tells where a picture went.
 constexpr int64_t kTitleNoteNs = 4000000000;
 
-// Presents send only what changed since the last one (damage.h): while plotting, a frame adds a
-// few pixels; sending the whole window 60 times a second would cost the window system a copy of
-// every pixel for each of them.
-constexpr int kMaxRects = kMaxAreas;
-
 class SdlDisplay final : public Display {
  public:
   bool open(std::string& why) override;
@@ -88,7 +83,6 @@ class SdlDisplay final : public Display {
   void deliver(const KeyCodes& k);
   void handle_pointer(const SDL_Event& e);
   bool present();
-  int changed_areas(Rect* areas);
   void toggle_fullscreen();
   void save_picture();
   void restore_title(int64_t now);
@@ -342,8 +336,7 @@ void SdlDisplay::handle(const SDL_Event& e) {
 }
 
 void SdlDisplay::deliver(const KeyCodes& k) {
-  if (k.count == 1) keys_.push(k.code[0]);
-  if (k.count == 2) keys_.push_extended(k.code[1]);
+  keys_.push(k);
   if (k.count > 0) pace_observer().key_arrived();
 }
 
@@ -370,13 +363,6 @@ void SdlDisplay::handle_pointer(const SDL_Event& e) {
   if (!gesture_.up(e.button.button, p, &pressed)) return;
   auto strokes = pointer::click_strokes(framebuffer(), pressed, *p, reading_ && keys_.empty());
   if (pointer::queue(strokes, keys_) > 0) pace_observer().key_arrived();
-}
-
-int SdlDisplay::changed_areas(Rect* areas) {
-  Area found[kMaxAreas];
-  int count = platform::changed_areas(framebuffer(), shown_.data(), found);
-  for (int i = 0; i < count; ++i) areas[i] = Rect{found[i].x, found[i].y, found[i].w, found[i].h};
-  return count;
 }
 
 // Shows the framebuffer on the window; returns false when the window already showed it.
@@ -411,10 +397,10 @@ bool SdlDisplay::present() {
   scaler_.place(where);
   shown_at_ = where;  // where pointer positions map from
 
-  Rect areas[kMaxRects];
+  Rect areas[kMaxAreas];
   int count = 0;
   if (!needs_full_present_) {
-    count = changed_areas(areas);
+    count = changed_areas(framebuffer(), shown_.data(), areas);
     if (count == 0) return false;  // drawn over with the same pixels
   }
   const uint8_t* fb = framebuffer();
@@ -479,7 +465,7 @@ void SdlDisplay::send(const Rect* areas, int count, bool everything) {
     SDL_UpdateWindowSurface(window_);
     return;
   }
-  SDL_Rect rects[kMaxRects];
+  SDL_Rect rects[kMaxAreas];
   for (int i = 0; i < count; ++i)
     rects[i] = SDL_Rect{areas[i].x, areas[i].y, areas[i].w, areas[i].h};
   SDL_UpdateWindowSurfaceRects(window_, rects, count);

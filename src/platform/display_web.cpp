@@ -42,8 +42,12 @@ int64_t now_ns() {
   return static_cast<int64_t>(emscripten_get_now() * 1e6);
 }
 
+// The canvas at a whole number: the screen itself, which the browser multiplies.
+constexpr Placement kWholeCanvas{0, 0, kWidth, kHeight, 1};
+
 class WebDisplay final : public Display {
  public:
+  WebDisplay() { place_canvas(kWholeCanvas); }
   bool open(std::string& why) override;
   void close() override;
   bool is_open() const override { return open_; }
@@ -70,6 +74,10 @@ class WebDisplay final : public Display {
 
  private:
   void present(bool force);
+  void place_canvas(const Placement& canvas) {
+    scaler_.place(canvas);
+    canvas_.resize(static_cast<size_t>(canvas.w) * canvas.h);
+  }
 
   bool open_ = false;
   KeyQueue keys_;
@@ -81,13 +89,12 @@ class WebDisplay final : public Display {
   bool whole_frames_ = false;
   bool send_all_ = true;             // the next present sends everything (the canvas is new)
   uint8_t shown_[kWidth * kHeight];  // the framebuffer as the canvas shows it
-  uint32_t rgba_[kWidth * kHeight];  // the canvas's picture at a whole number
   // At a fraction the canvas holds the picture at its size in device pixels, resampled here; at
   // a whole number it holds the 640x480 screen and the browser multiplies it (nearest-neighbour,
-  // exact), which costs far less.
+  // exact), which costs far less. The scaler is placed on the canvas accordingly.
   Placement where_{};
   Scaler scaler_;
-  std::vector<uint32_t> scaled_;
+  std::vector<uint32_t> canvas_;  // the canvas's pixels
 };
 
 WebDisplay web;
@@ -116,11 +123,11 @@ void WebDisplay::close() {
 void WebDisplay::present(bool force) {
   if (!take_dirty() && !force) return;
   const uint8_t* fb = framebuffer();
-  Area areas[kMaxAreas];
+  Rect areas[kMaxAreas];
   int count = 1;
   if (force || whole_frames_ || send_all_) {
     send_all_ = false;
-    areas[0] = Area{0, 0, kWidth, kHeight};
+    areas[0] = Rect{0, 0, kWidth, kHeight};
     std::memcpy(shown_, fb, sizeof shown_);
   } else {
     count = changed_areas(fb, shown_, areas);
@@ -132,36 +139,23 @@ void WebDisplay::present(bool force) {
     uint32_t rgb = palette_rgb(i);
     colours[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
   }
-  if (where_.empty() || where_.whole) {
-    for (int i = 0; i < count; ++i) {
-      const Area& a = areas[i];
-      for (int y = a.y; y < a.y + a.h; ++y)
-        for (int x = a.x; x < a.x + a.w; ++x)
-          rgba_[y * kWidth + x] = colours[fb[y * kWidth + x] & 15];
-    }
-    page_show(rgba_, kWidth, kHeight, areas, count);
-    return;
-  }
-  // At a fraction each changed area is resampled and sent as the device rectangle it covers:
-  // while a curve is plotted a frame adds a few pixels, and the whole picture at 1920x1080 costs
-  // several milliseconds.
-  for (int i = 0; i < count; ++i) {
-    const Rect r = scaler_.convert(fb, Rect{areas[i].x, areas[i].y, areas[i].w, areas[i].h},
-                                   colours, scaled_.data(), where_.w);
-    areas[i] = Area{r.x, r.y, r.w, r.h};
-  }
-  page_show(scaled_.data(), where_.w, where_.h, areas, count);
+  // Each changed area becomes the canvas rectangle it covers: while a curve is plotted a frame
+  // adds a few pixels, and the whole picture at 1920x1080 costs several milliseconds.
+  const Placement& canvas = scaler_.placement();
+  for (int i = 0; i < count; ++i)
+    areas[i] = scaler_.convert(fb, areas[i], colours, canvas_.data(), canvas.w);
+  page_show(canvas_.data(), canvas.w, canvas.h, areas, count);
 }
 
 const Placement& WebDisplay::place(int space_w, int space_h, bool whole_scale) {
   options().whole_scale = whole_scale;
   where_ = platform::place(space_w, space_h, whole_scale);
   send_all_ = true;
-  if (!where_.empty() && !where_.whole) {
-    // The canvas is the picture alone: the page puts it at (x, y).
-    scaler_.place(Placement{0, 0, where_.w, where_.h, 0});
-    scaled_.resize(static_cast<size_t>(where_.w) * where_.h);
-  }
+  // The canvas is the picture alone (the page puts it at (x, y)).
+  if (!where_.empty() && !where_.whole)
+    place_canvas(Placement{0, 0, where_.w, where_.h, 0});
+  else
+    place_canvas(kWholeCanvas);
   return where_;
 }
 
@@ -196,8 +190,7 @@ int WebDisplay::key(const char* key, const char* code, Modifiers mods, bool altg
   // A key the program has no use for stays the browser's (Tab to the page's controls, the
   // browser's shortcuts), so the page never holds the keyboard to itself.
   const bool taken = program_takes(k);
-  if (taken && k.count == 1) keys_.push(k.code[0]);
-  if (taken && k.count == 2) keys_.push_extended(k.code[1]);
+  if (taken) keys_.push(k);
   return k.count | k.code[0] << 8 | k.code[1] << 16 | (taken ? 1 << 24 : 0);
 }
 
@@ -224,8 +217,7 @@ int WebDisplay::pointer(int kind, int id, int x, int y, int w, int h, bool prima
 }
 
 bool WebDisplay::stroke(KeyCodes k) {
-  return (k.count == 1 && keys_.push(k.code[0])) ||
-         (k.count == 2 && keys_.push_extended(k.code[1]));
+  return keys_.push(k);
 }
 
 char key_names[2][32];

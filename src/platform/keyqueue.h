@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/keymap.h"  // Required for: KeyCodes
+
 namespace platform {
 
 // Key strokes waiting to be read, oldest first. Like a PC keyboard buffer it holds a fixed number
@@ -15,6 +17,10 @@ class KeyQueue {
   bool push(uint8_t code);
   // An extended key: 0 and then the scan code.
   bool push_extended(uint8_t scan);
+  // The stroke of one key press, plain or extended; a press that gives no code queues nothing.
+  bool push(const KeyCodes& k) {
+    return (k.count == 1 && push(k.code[0])) || (k.count == 2 && push_extended(k.code[1]));
+  }
   bool empty() const { return count_ == 0; }
   int size() const { return count_; }  // codes waiting
   // The next code; only valid when not empty.

@@ -159,8 +159,7 @@ bool Gesture::forget(int id) {
 int queue(const Strokes& strokes, KeyQueue& keys) {
   int n = 0;
   for (int i = 0; i < strokes.count; ++i) {
-    const KeyCodes& k = strokes.stroke[i];
-    n += (k.count == 1 && keys.push(k.code[0])) || (k.count == 2 && keys.push_extended(k.code[1]));
+    n += keys.push(strokes.stroke[i]);
   }
   return n;
 }

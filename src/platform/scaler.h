@@ -8,11 +8,6 @@
 
 namespace platform {
 
-// A rectangle of pixels: of the screen (framebuffer) or of a display's space (device pixels).
-struct Rect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
-
 // At a fraction each device pixel is the area average of the screen pixels it covers, except
 // that the device pixel holding a screen pixel's centre shows that pixel alone. So every screen
 // pixel keeps one device pixel of its exact colour (lines and text stay crisp), and the blended
