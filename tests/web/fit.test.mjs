@@ -2,11 +2,12 @@
 // browser shows, sampled at every screen pixel's centre, is the scripted render; the picture
 // covers the stage's limiting dimension on whole device pixels; the controls take no room.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { after, before, describe } from "node:test";
 
 import { PNG } from "pngjs";
 
 import * as h from "./harness.mjs";
+import { test } from "./harness.mjs";
 
 // Where the stage and the canvas are, in device pixels, from the page's own layout.
 function layout(page) {
