@@ -279,8 +279,8 @@ EMSCRIPTEN_KEEPALIVE int curvana_keys_waiting() {
 EMSCRIPTEN_KEEPALIVE const int* curvana_place(int space_w, int space_h, int whole, int column_w,
                                               int column_h, int row_w, int row_h) {
   static int out[10];
-  const platform::PageLayout l = platform::place_with_bar(
-      space_w, space_h, whole != 0, {column_w, column_h}, {row_w, row_h});
+  const platform::PageLayout l =
+      platform::place_with_bar(space_w, space_h, whole != 0, {column_w, column_h}, {row_w, row_h});
   platform::web.place(l.picture, whole != 0);
   const platform::Placement& p = l.picture;
   out[0] = p.x, out[1] = p.y, out[2] = p.w, out[3] = p.h, out[4] = p.whole;
