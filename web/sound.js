@@ -206,8 +206,8 @@ var curvanaSound = (function () {
   const button = document.getElementById("som");
   if (button) {
     button.addEventListener("click", (e) => {
-      // After a mouse click the keys go back to the program; from the keyboard the focus stays.
-      if (e.detail > 0) e.currentTarget.blur();
+      // By click or by key, the keys go back to the program, as after the page's other buttons.
+      e.currentTarget.blur();
       set(!sound.on, true);
     });
   }

@@ -139,10 +139,12 @@ class FirefoxContext {
 }
 
 // A Firefox ESR of its own profile (removed on close), headless unless `display` is given.
-// `downloads` is the folder its downloads go to without asking.
+// `downloads` is the folder its downloads go to without asking (by default one in the profile).
 export class Firefox {
   static async launch({ display, downloads, prefs = {} } = {}) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "curvana-firefox-"));
+    // Downloads land in the profile unless asked for elsewhere, never in the user's folder.
+    if (!downloads) fs.mkdirSync((downloads = path.join(profile, "downloads")));
     const raw = await puppeteer.launch({
       browser: "firefox",
       executablePath: firefox_path(),
@@ -154,9 +156,10 @@ export class Firefox {
         "browser.shell.checkDefaultBrowser": false,
         "browser.startup.homepage_override.mstone": "ignore",
         "datareporting.policy.dataSubmissionEnabled": false,
-        ...(downloads ? { "browser.download.dir": downloads, "browser.download.folderList": 2,
-          "browser.download.useDownloadDir": true,
-          "browser.download.always_ask_before_handling_new_types": false } : {}),
+        "browser.download.dir": downloads,
+        "browser.download.folderList": 2,
+        "browser.download.useDownloadDir": true,
+        "browser.download.always_ask_before_handling_new_types": false,
         ...prefs,
       },
     });

@@ -238,6 +238,33 @@ for (const name of h.BROWSERS) {
       await page.context().close();
     });
 
+    test("each of the page's buttons, pressed from the keyboard, hands the keys back to the program", async () => {
+      const { page, errors } = await h.open_page(browser, server.url);
+      const ids = await page.evaluate(() => [...document.querySelectorAll("#bar button")].map((b) => b.id));
+      assert.ok(ids.includes("whole") && ids.includes("som"), ids.join(" "));
+      for (const id of ids) {
+        for (const key of ["Enter", " "]) {
+          // Tab from the picture to the button, as a keyboard user gets there.
+          await page.evaluate(() => document.getElementById("screen").focus());
+          for (let i = 0; i < 10 && (await page.evaluate(() => document.activeElement.id)) !== id; i++)
+            await page.keyboard.press("Tab");
+          assert.equal(await page.evaluate(() => document.activeElement.id), id, `${id} reached by Tab`);
+          await page.evaluate(() => (window.curvanaPage.keyLog = []));
+          await page.keyboard.press(key);
+          await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
+          await page.waitForFunction(() => !document.fullscreenElement);
+          // Two arrows that end where they began: the menu's highlight moves and comes back.
+          await h.press(page, "ArrowRight");
+          await h.press(page, "ArrowLeft");
+          await h.wait_idle(page);
+          assert.deepEqual(await page.evaluate(() => window.curvanaPage.keyLog.map((k) => k.codes)),
+            [[0, 77], [0, 75]], `the arrows after ${JSON.stringify(key)} on ${id}`);
+        }
+      }
+      assert.deepEqual(errors, []);
+      await page.context().close();
+    });
+
     test("/ and ' open no find bar: x/2'+1 in the editor types x2+1", async () => {
       const { page, errors } = await h.open_page(browser, server.url);
       for (const key of ["Enter", "x", "/", "2", "'", "+", "1"]) await h.press(page, key);

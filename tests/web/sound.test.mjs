@@ -71,14 +71,14 @@ describe("the page's audio trace", () => {
     const told = await page.evaluate(() => window.curvanaA11y.log.filter((a) => a.about === "sound"));
     assert.deepEqual(told.map((a) => a.text), ["Som desligado."], "the reloaded page's log");
 
-    // From the keyboard: Tab reaches it among the bar's controls, Space presses it, and the focus
-    // stays on it.
+    // From the keyboard: Tab reaches it among the bar's controls, Space presses it, and the keys
+    // go back to the program.
     for (let i = 0; i < 8 && (await page.evaluate(() => document.activeElement.id)) !== "som"; i++)
       await page.keyboard.press("Tab");
     assert.equal(await page.evaluate(() => document.activeElement.id), "som", "reached by Tab");
     await page.keyboard.press(" ");
     assert.equal(await som.getAttribute("aria-pressed"), "true");
-    assert.equal(await page.evaluate(() => document.activeElement.id), "som");
+    assert.notEqual(await page.evaluate(() => document.activeElement.id), "som");
     assert.equal(await page.evaluate(() => localStorage.getItem("curvana.som")), "1");
     assert.deepEqual(errors, []);
     await context.close();
