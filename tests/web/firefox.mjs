@@ -107,8 +107,12 @@ export class FirefoxPage {
       this.raw.once(event, (e) => (clearTimeout(timer), resolve(e)));
     });
   }
-  close(options = {}) {
-    return this.raw.close({ runBeforeUnload: !!options.runBeforeUnload });
+  // As Playwright's: with runBeforeUnload it does not wait for the page to close, which it may
+  // only do once a beforeunload dialog is answered.
+  async close(options = {}) {
+    const closing = this.raw.close({ runBeforeUnload: !!options.runBeforeUnload });
+    if (!options.runBeforeUnload) return closing;
+    closing.catch(() => {});
   }
 }
 
@@ -160,6 +164,10 @@ export class Firefox {
         "browser.download.folderList": 2,
         "browser.download.useDownloadDir": true,
         "browser.download.always_ask_before_handling_new_types": false,
+        // Headless, the downloads panel would take the keyboard unseen at every first download
+        // and keep it for the pages after; the window of firefox-window.test.mjs keeps Firefox's
+        // default and shows what the page does about it.
+        ...(display ? {} : { "browser.download.alwaysOpenPanel": false }),
         ...prefs,
       },
     });
