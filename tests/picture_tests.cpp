@@ -226,6 +226,7 @@ TEST(PicturePair, goes_home_when_the_folder_refuses_and_is_whole_or_not_there) {
     const char* folder;
     std::vector<std::string> left;  // the files there afterwards
     std::vector<std::string> note;
+    const char* said;
   } cases[] = {
       {"written",
        true,
@@ -236,7 +237,8 @@ TEST(PicturePair, goes_home_when_the_folder_refuses_and_is_whole_or_not_there) {
        {"/home/ana/Imagens/curvana-2026-01-05-090403.png",
         "/home/ana/Imagens/curvana-2026-01-05-090403-4x.png"},
        {"Imagem guardada: curvana-2026-01-05-090403.png",
-        "e a cópia 4 vezes maior: curvana-2026-01-05-090403-4x.png", "Pasta: /home/ana/Imagens"}},
+        "e a cópia 4 vezes maior: curvana-2026-01-05-090403-4x.png", "Pasta: /home/ana/Imagens"},
+       "Imagem guardada na pasta Imagens."},
       {"the pictures folder cannot be written: the home folder",
        false,
        0,
@@ -246,7 +248,8 @@ TEST(PicturePair, goes_home_when_the_folder_refuses_and_is_whole_or_not_there) {
        {"/home/ana/curvana-2026-01-05-090403.png", "/home/ana/curvana-2026-01-05-090403-4x.png"},
        {"Sem permissão na pasta /home/ana/Imagens;",
         "imagem guardada na pasta pessoal: curvana-2026-01-05-090403.png",
-        "e a cópia 4 vezes maior: curvana-2026-01-05-090403-4x.png", "Pasta: /home/ana"}},
+        "e a cópia 4 vezes maior: curvana-2026-01-05-090403-4x.png", "Pasta: /home/ana"},
+       "Sem permissão na pasta Imagens; imagem guardada na pasta pessoal."},
       {"a full disk after the first file: neither is kept",
        true,
        0,
@@ -254,7 +257,8 @@ TEST(PicturePair, goes_home_when_the_folder_refuses_and_is_whole_or_not_there) {
        false,
        "/home/ana/Imagens",
        {},
-       {"Imagem NÃO guardada: disco cheio.", "Pasta: /home/ana/Imagens"}},
+       {"Imagem NÃO guardada: disco cheio.", "Pasta: /home/ana/Imagens"},
+       "Imagem não guardada: disco cheio. Pasta Imagens."},
       {"no permission at all",
        true,
        EACCES,
@@ -262,7 +266,8 @@ TEST(PicturePair, goes_home_when_the_folder_refuses_and_is_whole_or_not_there) {
        false,
        "/home/ana/Imagens",
        {},
-       {"Imagem NÃO guardada: sem permissão de escrita.", "Pasta: /home/ana/Imagens"}},
+       {"Imagem NÃO guardada: sem permissão de escrita.", "Pasta: /home/ana/Imagens"},
+       "Imagem não guardada: sem permissão de escrita. Pasta Imagens."},
       {"a read-only disk",
        true,
        EROFS,
@@ -270,7 +275,8 @@ TEST(PicturePair, goes_home_when_the_folder_refuses_and_is_whole_or_not_there) {
        false,
        "/home/ana/Imagens",
        {},
-       {"Imagem NÃO guardada: disco só de leitura.", "Pasta: /home/ana/Imagens"}},
+       {"Imagem NÃO guardada: disco só de leitura.", "Pasta: /home/ana/Imagens"},
+       "Imagem não guardada: disco só de leitura. Pasta Imagens."},
   };
   std::tm when{};
   when.tm_year = 126, when.tm_mon = 0, when.tm_mday = 5, when.tm_hour = 9, when.tm_min = 4,
@@ -298,6 +304,7 @@ TEST(PicturePair, goes_home_when_the_folder_refuses_and_is_whole_or_not_there) {
       return v;
     }()) << c.name;
     EXPECT_EQ(platform::picture_note(r), c.note) << c.name;
+    EXPECT_EQ(platform::picture_speech(r), c.said) << c.name;
   }
 }
 

@@ -391,11 +391,8 @@ void SdlDisplay::save_picture() {
   SDL_SetWindowTitle(window_, picture_title(result.saved, result.exact).c_str());
   title_until_ns_ = now_ns() + kTitleNoteNs;
   needs_full_present_ = true;
-  if (SpeechSink* speech = default_speech_sink()) {
-    std::string said;
-    for (const std::string& line : note_) said += (said.empty() ? "" : " ") + line;
-    speech->say({Announcement{said, true, "picture"}});
-  }
+  if (SpeechSink* speech = default_speech_sink())
+    speech->say({Announcement{picture_speech(result), true, "picture"}});
 }
 
 void SdlDisplay::restore_title(int64_t now) {

@@ -174,6 +174,18 @@ std::vector<std::string> picture_note(const PictureResult& r) {
   return lines;
 }
 
+std::string picture_speech(const PictureResult& r) {
+  auto name = [](std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const size_t slash = folder.rfind('/');
+    return slash == std::string::npos ? folder : folder.substr(slash + 1);
+  };
+  if (!r.saved) return "Imagem não guardada: " + r.reason + ". Pasta " + name(r.folder) + ".";
+  if (r.fell_back)
+    return "Sem permissão na pasta " + name(r.refused) + "; imagem guardada na pasta pessoal.";
+  return "Imagem guardada na pasta " + name(r.folder) + ".";
+}
+
 PicturePaths picture_paths(const std::string& folder, const std::tm& when,
                            const std::function<bool(const std::string&)>& exists) {
   char stamp[32];

@@ -53,6 +53,9 @@ PictureResult save_picture_pair(const std::string& folder, const std::string& ho
 // What the window shows over the picture and says aloud: where the pair went, the fallback, or
 // why it failed. Lines of at most 76 characters (the screen's 80 columns less a margin).
 std::vector<std::string> picture_note(const PictureResult& result);
+// The same as speech says it: the folders by their names, no file names (a voice reads their
+// digits and dashes one by one).
+std::string picture_speech(const PictureResult& result);
 
 // The two file names for a picture taken at `when` (local time), in `folder`:
 // curvana-2026-12-22-134501.png and curvana-2026-12-22-134501-4x.png. When either exists
