@@ -3,22 +3,19 @@
 #include "platform/speech.h"
 
 #include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <thread>
+#include <memory>
 
 #include "platform/options.h"
+#include "support/child_process.h"
 #include "support/fixture.h"
-
-extern char** environ;
+#include "support/watchdog.h"
 
 namespace {
 
@@ -37,70 +34,43 @@ bool on_path(const char* program) {
 }
 
 // A speech-dispatcher of this test's own: its configuration, socket and logs in a fresh
-// directory, the dummy output module, sound (if any) to libao's null device.
+// directory, the dummy output module, sound (if any) to libao's null device. Both go on every way
+// out of the test: the service gets a short grace after SIGTERM (it can deadlock in its own
+// shutdown, stuck closing its output module), then SIGKILL with its modules.
 class SpeechService : public CurvanaTest {
  protected:
   void SetUp() override {
     CurvanaTest::SetUp();
     if (!on_path("speech-dispatcher")) GTEST_SKIP() << "speech-dispatcher is not installed";
-    char name[] = "/tmp/curvana-speech-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
-    fs::create_directories(dir_ / "conf");
-    std::ofstream(dir_ / "conf/speechd.conf") << "AddModule \"dummy\" \"sd_dummy\" \"\"\n"
-                                                 "DefaultModule dummy\n"
-                                                 "AudioOutputMethod \"libao\"\n";
-    std::ofstream(dir_ / ".libao") << "default_driver=null\n";
-    socket_ = (dir_ / "sock").string();
-    std::string home = "HOME=" + dir_.string();
-    std::vector<std::string> args = {"speech-dispatcher",
-                                     "-s",
-                                     "-l",
-                                     "1",
-                                     "-L",
-                                     dir_.string(),
-                                     "-C",
-                                     (dir_ / "conf").string(),
-                                     "-c",
-                                     "unix_socket",
-                                     "-S",
-                                     socket_,
-                                     "-t",
-                                     "30",
-                                     "-P",
-                                     (dir_ / "pid").string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e)
-      if (std::string(*e).rfind("HOME=", 0) != 0) env.push_back(*e);
-    env.push_back(home.data());
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    int failed =
-        posix_spawnp(&server_, "speech-dispatcher", &quiet, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&quiet);
-    if (failed) GTEST_SKIP() << "speech-dispatcher could not be started";
+    dir_ = std::make_unique<testing_support::ScratchFolder>("curvana-speech-");
+    const fs::path& dir = dir_->path();
+    fs::create_directories(dir / "conf");
+    std::ofstream(dir / "conf/speechd.conf") << "AddModule \"dummy\" \"sd_dummy\" \"\"\n"
+                                                "DefaultModule dummy\n"
+                                                "AudioOutputMethod \"libao\"\n";
+    std::ofstream(dir / ".libao") << "default_driver=null\n";
+    socket_ = (dir / "sock").string();
+    std::string why;
+    if (!server_.start({"speech-dispatcher", "-s", "-l", "1", "-L", dir.string(), "-C",
+                        (dir / "conf").string(), "-c", "unix_socket", "-S", socket_, "-t", "30",
+                        "-P", (dir / "pid").string()},
+                       testing_support::environment_with("HOME", dir.string()), &why))
+      GTEST_SKIP() << "speech-dispatcher could not be started: " << why;
     // The service is ready once its socket exists; it takes a fraction of a second.
-    for (int i = 0; i < 500 && !fs::exists(socket_); ++i)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    if (!fs::exists(socket_)) GTEST_SKIP() << "speech-dispatcher did not open its socket";
+    testing_support::Waiting waiting("speech-dispatcher to open its socket");
+    if (!testing_support::wait_until([this] { return fs::exists(socket_); },
+                                     std::chrono::seconds(5)))
+      GTEST_SKIP() << "speech-dispatcher did not open its socket";
   }
   void TearDown() override {
-    if (server_ > 0) {
-      kill(server_, SIGTERM);
-      waitpid(server_, nullptr, 0);
-    }
-    if (!dir_.empty()) fs::remove_all(dir_);
+    if (server_.running() && !server_.stop())
+      std::printf("speech-dispatcher was still running 2 s after SIGTERM: killed\n");
+    dir_.reset();
     CurvanaTest::TearDown();
   }
-  fs::path dir_;
+  std::unique_ptr<testing_support::ScratchFolder> dir_;
   std::string socket_;
-  pid_t server_ = 0;
+  testing_support::ChildProcess server_;
 };
 
 TEST_F(SpeechService, takes_a_batch_of_announcements) {
@@ -124,6 +94,18 @@ TEST_F(SpeechService, the_program_speaks_with_the_option_on) {
   EXPECT_EQ(speech->accepted(), 3);
   EXPECT_EQ(speech->refused(), 0);
   platform::options().speech = false;
+}
+
+// A service stuck in its shutdown (here: stopped, so SIGTERM stays pending) is killed after the
+// grace, and its folder goes with the test.
+TEST_F(SpeechService, a_service_stuck_in_its_shutdown_is_killed) {
+  pid_t pid = server_.pid();
+  ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  EXPECT_FALSE(server_.stop(std::chrono::milliseconds(300)));
+  EXPECT_EQ(kill(pid, 0), -1) << "the service is still there";
+  fs::path dir = dir_->path();
+  dir_.reset();
+  EXPECT_FALSE(fs::exists(dir));
 }
 
 TEST(speech, without_a_running_service_nothing_is_connected) {
