@@ -40,6 +40,7 @@ struct State {
   std::vector<std::string> waits;
   std::set<pid_t> groups;
   std::set<std::string> folders;
+  bool started = false;
   bool finished = false;
 };
 
@@ -85,7 +86,9 @@ class Watchdog : public ::testing::EmptyTestEventListener {
   void OnTestStart(const ::testing::TestInfo& info) override {
     State& s = state();
     std::lock_guard<std::mutex> held(s.lock);
-    if (!thread_.joinable()) thread_ = std::thread(watch, std::ref(s));
+    // Detached, never joined: a death test's child inherits this object but not the thread.
+    if (!s.started) std::thread(watch, std::ref(s)).detach();
+    s.started = true;
     s.test = std::string(info.test_suite_name()) + "." + info.name();
     s.waits.clear();
     arm(s, kDefaultSeconds);
@@ -98,14 +101,10 @@ class Watchdog : public ::testing::EmptyTestEventListener {
   }
   void OnTestProgramEnd(const ::testing::UnitTest&) override {
     State& s = state();
-    {
-      std::lock_guard<std::mutex> held(s.lock);
-      s.finished = true;
-      s.changed.notify_all();
-    }
-    if (thread_.joinable()) thread_.join();
+    std::lock_guard<std::mutex> held(s.lock);
+    s.finished = true;
+    s.changed.notify_all();
   }
-  std::thread thread_;
 };
 
 [[maybe_unused]] const bool registered = [] {
