@@ -94,12 +94,13 @@ web: web-deps
 	@ls -l $(WEBBUILD)/curvana.html
 
 tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
-	cd tests/web && npm ci --no-audit --no-fund
+	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
 	@touch $@
 
-# The page in headless Chromium, compared pixel by pixel with the desktop build's scripted render.
+# The page in Chromium and Firefox ESR, compared pixel by pixel with the desktop build's scripted
+# render: tests/web's `npm test`, one command for both ways in.
 test-web: web build tests/web/node_modules/.package-lock.json
-	cd tests/web && node --test --test-concurrency=1 *.test.mjs
+	cd tests/web && npm test --silent
 
 test: test-desktop test-sanitized test-fuzz test-web
 

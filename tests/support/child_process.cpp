@@ -65,10 +65,10 @@ bool ChildProcess::start(const std::vector<std::string>& argv, const std::vector
   return true;
 }
 
-bool ChildProcess::stop(std::chrono::milliseconds grace) {
+bool ChildProcess::stop(std::chrono::milliseconds grace, int signal) {
   if (pid_ <= 0) return false;
-  Waiting waiting(name_ + " to end after SIGTERM");
-  kill(-pid_, SIGTERM);
+  Waiting waiting(name_ + " to end after signal " + std::to_string(signal));
+  kill(-pid_, signal);
   // Ended but not yet reaped, so that its number cannot be another process's when the group is
   // sent SIGKILL below.
   bool ended = wait_until(

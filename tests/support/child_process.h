@@ -1,6 +1,7 @@
 // A process a test starts, and a scratch folder a test makes: both undone on every way out of the
 // test (its end, a failed assertion, an exception, the watchdog).
 #pragma once
+#include <signal.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -40,9 +41,10 @@ class ChildProcess {
   bool running() const { return pid_ > 0; }
   pid_t pid() const { return pid_; }
 
-  // Ends the program as described above. Returns true when it ended within the grace after
-  // SIGTERM, false when it needed SIGKILL (or was not running).
-  bool stop(std::chrono::milliseconds grace = std::chrono::milliseconds(2000));
+  // Ends the program as described above (with `signal` in place of SIGTERM when given). Returns
+  // true when it ended within the grace, false when it needed SIGKILL (or was not running).
+  bool stop(std::chrono::milliseconds grace = std::chrono::milliseconds(2000),
+            int signal = SIGTERM);
 
  private:
   pid_t pid_ = 0;
