@@ -152,7 +152,7 @@ def start_speech_service(workdir, run_as):
         run_as + ["speech-dispatcher", "-s", "-l", "1", "-L", home, "-C", conf, "-c",
                   "unix_socket", "-S", socket, "-t", "120"],
         env=dict(os.environ, HOME=home), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL)
+        stderr=subprocess.DEVNULL, start_new_session=True)
     until("speech-dispatcher's socket", lambda: os.path.exists(socket))
     return service, socket, log_path
 
@@ -174,7 +174,8 @@ def mode_picture(args, workdir, outdir):
                 self.program_log = open(os.path.join(self.workdir, "curvana.log"), "wb")
                 self.program = subprocess.Popen(
                     run_as + [self.args.curvana, "--fala"], env=self.env, cwd=self.workdir,
-                    stdin=subprocess.DEVNULL, stdout=self.program_log, stderr=subprocess.STDOUT)
+                    stdin=subprocess.DEVNULL, stdout=self.program_log, stderr=subprocess.STDOUT,
+                    start_new_session=True)
 
         with Bench(args, workdir) as bench:
             bench.start_xvfb()
@@ -221,13 +222,7 @@ def mode_picture(args, workdir, outdir):
                 raise Failure(f"speech was told {text!r}")
             log(f"said: {text.strip().splitlines()[-1]!r}")
     finally:
-        if service and service.poll() is None:
-            service.terminate()
-            try:
-                service.wait(5)
-            except subprocess.TimeoutExpired:
-                service.kill()
-                service.wait()
+        e2e.stop_process(service)
 
 
 def mode_screen_one(args, workdir, outdir):
@@ -239,7 +234,7 @@ def mode_screen_one(args, workdir, outdir):
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
                  "-screen", "1", "800x600x24", "-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL)
+                stderr=subprocess.DEVNULL, start_new_session=True)
             os.close(write_end)
             number = b""
             deadline = time.monotonic() + 20
