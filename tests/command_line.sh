@@ -31,4 +31,14 @@ check version 0 out "curvana [0-9]*.[0-9]*" --version
 check unknown-option 2 err "curvana: opção desconhecida: --nada*curvana --help*" --nada
 check unknown-after-good 2 err "curvana: opção desconhecida: -x*" --som -x
 check argument 2 err "curvana: argumento inesperado: equacoes.txt*" equacoes.txt
+# A standard output that takes nothing: status 1 and the reason on standard error.
+for args in --help --version; do
+  timeout 10 "$curvana" $args </dev/null >/dev/full 2>err.txt
+  status=$?
+  [ "$status" = 1 ] || { echo "$args >/dev/full: exit status $status, expected 1"; fail=1; }
+  grep -q "curvana: erro ao escrever" err.txt || { echo "$args >/dev/full: no reason given: $(cat err.txt)"; fail=1; }
+  timeout 10 "$curvana" $args </dev/null >&- 2>err.txt
+  status=$?
+  [ "$status" = 1 ] || { echo "$args with standard output closed: exit status $status, expected 1"; fail=1; }
+done
 exit $fail

@@ -26,7 +26,7 @@ var curvanaA11y = (function () {
 
   function renderMenu(menu) {
     const bar = $("a11y-menu");
-    while (bar.children.length < menu.length) bar.appendChild(document.createElement("span"));
+    while (bar.children.length < menu.length) bar.appendChild(document.createElement("li"));
     while (bar.children.length > menu.length) bar.lastChild.remove();
     menu.forEach((item, i) => {
       const el = bar.children[i];
@@ -68,7 +68,11 @@ var curvanaA11y = (function () {
 
   // A burst of changes (a held key's repeats, keys typed ahead, a plot's curves) is told once,
   // when it settles: SETTLE_MS without a change, or at the latest MAX_MS after its first change.
-  // For each part of the screen the last thing it said, in the order they last spoke.
+  // For each part of the screen the last thing it said, in the order they last spoke. The wait
+  // also lets the browser show a live region that the same update brought out of a hidden part
+  // of the mirror: text that arrives together with the region is part of its appearance, not a
+  // change, and Firefox speaks none of it (the start of a plot, say). A timer, not frames: a
+  // hidden page draws none.
   const SETTLE_MS = 200, MAX_MS = 1500;
   let pending = new Map();  // about -> the announcement
   let settle = 0, cap = 0;
@@ -91,7 +95,13 @@ var curvanaA11y = (function () {
     // The status region holds the status line, the question too while it is asked: then it
     // interrupts.
     if (asking !== null) $("a11y-status").setAttribute("aria-live", asking ? "assertive" : "polite");
-    batch.forEach((text, id) => announce($(id), text));
+    // A region gone with its screen by now (the editor closed, the plot left) tells nothing.
+    batch.forEach((text, id) => shown(id) && announce($(id), text));
+  }
+
+  function shown(id) {
+    for (let e = $(id); e; e = e.parentElement) if (e.hidden) return false;
+    return true;
   }
 
   function told(said) {
@@ -107,6 +117,13 @@ var curvanaA11y = (function () {
   }
   // Nothing waits to be told (tests read the live regions once it holds).
   mirror.quiet = () => pending.size === 0;
+  // What the page itself tells at once, after what the program's screen still had to say (the
+  // answer to a press of one of the page's own controls).
+  mirror.say = function (text, about) {
+    flush();
+    mirror.log.push({ text, assertive: false, about });
+    announce($("a11y-say"), text);
+  };
 
   function update() {
     if (typeof _curvana_screen !== "function") return;
