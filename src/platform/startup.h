@@ -1,6 +1,7 @@
 // The desktop program's start-up: its command line, read into the options before the program runs.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/options.h"
 
@@ -12,6 +13,13 @@ struct CommandLine {
   Action action = Action::run;
   Options options;
   std::string bad;  // with Action::error: the argument not understood, as given
+  std::string why;  // with Action::error: what is wrong with it, for the message
+  // The equations to enter at start, in the order given: texts, and files of them.
+  struct Equations {
+    bool file = false;  // `value` names a file of equations ("-": standard input)
+    std::string value;
+  };
+  std::vector<Equations> equations;
 };
 
 // Reads the arguments after the program's name, left to right; `speech_env` is the value of
@@ -24,8 +32,9 @@ std::string usage_text();
 std::string version_text();
 
 // The desktop program's entry: reads the command line, answers --help and --version, refuses an
-// unknown argument with status 2, and otherwise fills in options() and returns program()'s status.
-// None of the answers opens a display.
+// unknown argument, an equation it cannot type or a file it cannot read with status 2, and
+// otherwise fills in options() and the equations to enter (start_keys()) and returns program()'s
+// status. None of the answers opens a display.
 int start(int argc, char** argv, int (*program)());
 
 }  // namespace platform
