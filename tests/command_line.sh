@@ -49,4 +49,14 @@ status=$?
 [ "$status" = 2 ] || { echo "stdin: exit status $status, expected 2"; fail=1; }
 grep -qx 'curvana: entrada padrão:2: equação "X=1": "X" não é um caractere do editor' err.txt ||
   { echo "stdin: unexpected err: $(cat err.txt)"; fail=1; }
+# A standard output that takes nothing: status 1 and the reason on standard error.
+for args in --help --version; do
+  timeout 10 "$curvana" $args </dev/null >/dev/full 2>err.txt
+  status=$?
+  [ "$status" = 1 ] || { echo "$args >/dev/full: exit status $status, expected 1"; fail=1; }
+  grep -q "curvana: erro ao escrever" err.txt || { echo "$args >/dev/full: no reason given: $(cat err.txt)"; fail=1; }
+  timeout 10 "$curvana" $args </dev/null >&- 2>err.txt
+  status=$?
+  [ "$status" = 1 ] || { echo "$args with standard output closed: exit status $status, expected 1"; fail=1; }
+done
 exit $fail

@@ -2,6 +2,7 @@
 // options they set.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,61 @@ TEST(CommandLine, usage_names_every_option_it_accepts) {
     EXPECT_NE(platform::parse_command_line(n, args, nullptr).action, Action::error) << option;
   }
   EXPECT_EQ(usage.back(), '\n');
+}
+
+// A terminal of 80 columns shows every line of the usage whole: columns are characters, not the
+// bytes of their UTF-8.
+TEST(CommandLine, usage_lines_fit_80_columns) {
+  std::istringstream lines(platform::usage_text());
+  for (std::string line; std::getline(lines, line);) {
+    size_t columns = 0;
+    for (unsigned char c : line) columns += (c & 0xC0) != 0x80;
+    EXPECT_LE(columns, 80u) << line;
+  }
+}
+
+TEST(CommandLine, curvana_fala_reads_yes_and_no_in_every_usual_spelling) {
+  struct Case {
+    const char* value;
+    bool on, understood;
+  } cases[] = {
+      {nullptr, false, true},
+      {"", false, true},
+      {"0", false, true},
+      {"false", false, true},
+      {"no", false, true},
+      {"off", false, true},
+      {"OFF", false, true},
+      {"False", false, true},
+      {" no ", false, true},
+      {"não", false, true},
+      {"nao", false, true},
+      {"n", false, true},
+      {"1", true, true},
+      {"true", true, true},
+      {"yes", true, true},
+      {"on", true, true},
+      {"ON", true, true},
+      {"Yes", true, true},
+      {"sim", true, true},
+      {"s", true, true},
+      {"y", true, true},
+      {" 1", true, true},
+      // Not understood: on, with a note on standard error.
+      {"2", true, false},
+      {"talvez", true, false},
+      {"-1", true, false},
+      {"NÃO", true, false},
+  };
+  for (const Case& c : cases) {
+    const char* shown = c.value ? c.value : "(unset)";
+    const platform::SpeechSetting s = platform::speech_from_environment(c.value);
+    EXPECT_EQ(s.on, c.on) << shown;
+    EXPECT_EQ(s.understood, c.understood) << shown;
+    const platform::CommandLine line = platform::parse_command_line(0, nullptr, c.value);
+    EXPECT_EQ(line.options.speech, c.on) << shown;
+    EXPECT_EQ(line.warning.empty(), c.understood) << shown;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <SDL2/SDL_hints.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -33,11 +34,33 @@ const Flag kFlags[] = {
 
 }  // namespace
 
+SpeechSetting speech_from_environment(const char* value) {
+  if (!value) return {};
+  std::string word;
+  for (const char* c = value; *c; ++c)
+    if (*c != ' ' && *c != '\t')
+      word += static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+  static const char* const kOff[] = {"", "0", "false", "no", "off", "n\xc3\xa3o", "nao", "n"};
+  static const char* const kOn[] = {"1", "true", "yes", "on", "sim", "s", "y"};
+  for (const char* off : kOff)
+    if (word == off) return {false, true};
+  for (const char* on : kOn)
+    if (word == on) return {true, true};
+  // Anything else ("2", "talvez") turns speech on, with a note: whoever set the variable wanted
+  // speech, and a blind user left without it by a typing slip cannot see why. ("NÃO" in capitals
+  // is among these: only ASCII letters are folded.)
+  return {true, false};
+}
+
 CommandLine parse_command_line(int argc, const char* const* argv, const char* speech_env) {
   CommandLine result;
-  // Launchers that cannot pass arguments turn speech on through the environment; "0" or an empty
-  // value leaves it off, so that CURVANA_FALA=0 reads as what it says.
-  if (speech_env && *speech_env && std::strcmp(speech_env, "0") != 0) result.options.speech = true;
+  // Launchers that cannot pass arguments turn speech on through the environment; the values that
+  // say no (0, false, off...) leave it off, as they read.
+  const SpeechSetting env = speech_from_environment(speech_env);
+  result.options.speech = env.on;
+  if (!env.understood)
+    result.warning = std::string("curvana: CURVANA_FALA=") + speech_env +
+                     " não é 1 nem 0 (sim/não, true/false, on/off): fala ligada";
   // Everything that is not an option is an equation. Options are long ("--...") or a dash and
   // letters ("-h"); an equation may start with a minus sign too ("-2x+4=0") and is told apart by
   // its "=" (one without, like "-x", follows "--").
@@ -106,7 +129,7 @@ std::string usage_text() {
          "  --equacoes ARQUIVO\n"
          "                    começa com as equações do arquivo, uma por linha\n"
          "                    (# inicia um comentário; - lê a entrada padrão)\n"
-         "  --escala-inteira  amplia a tela só por números inteiros (pixels quadrados e nítidos)\n"
+         "  --escala-inteira  amplia a tela só por números inteiros (pixels quadrados)\n"
          "  --fala            anuncia a tela pelo serviço de fala do sistema\n"
          "                    (também com a variável de ambiente CURVANA_FALA=1)\n"
          "  --som             toca o traçado das curvas na tela de gráficos\n"
@@ -189,11 +212,18 @@ int start(int argc, char** argv, int (*program)()) {
   CommandLine line = parse_command_line(argc > 1 ? argc - 1 : 0, args, std::getenv("CURVANA_FALA"));
   switch (line.action) {
     case CommandLine::Action::help:
-      std::fputs(usage_text().c_str(), stdout);
+    case CommandLine::Action::version: {
+      // Written and flushed here, so that a standard output that takes nothing (closed, a full
+      // disk, >/dev/full) gives status 1 and a reason, as other programs do.
+      const std::string text =
+          line.action == CommandLine::Action::help ? usage_text() : version_text();
+      if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::fprintf(stderr, "curvana: erro ao escrever na saída padrão: %s\n",
+                     std::strerror(errno));
+        return 1;
+      }
       return 0;
-    case CommandLine::Action::version:
-      std::fputs(version_text().c_str(), stdout);
-      return 0;
+    }
     case CommandLine::Action::error:
       std::fprintf(stderr, "curvana: %s: %s\nTente 'curvana --help'.\n", line.why.c_str(),
                    line.bad.c_str());
@@ -208,6 +238,7 @@ int start(int argc, char** argv, int (*program)()) {
     return 2;
   }
   start_keys() = KeyFeed(std::move(strokes));
+  if (!line.warning.empty()) std::fprintf(stderr, "%s\n", line.warning.c_str());
   options() = line.options;
   install_interrupt_handlers();
   // SDL would otherwise turn SIGINT and SIGTERM into a request to close the window, which ends

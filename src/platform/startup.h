@@ -20,7 +20,18 @@ struct CommandLine {
     std::string value;
   };
   std::vector<Equations> equations;
+  // A note for standard error that does not stop the program (a CURVANA_FALA value not
+  // understood); empty when there is none.
+  std::string warning;
 };
+
+// What CURVANA_FALA asks for (null: unset). Off: unset, empty, 0, false, no, off, não, nao, n;
+// on: 1, true, yes, on, sim, s, y; any letter case, spaces around ignored.
+struct SpeechSetting {
+  bool on = false;
+  bool understood = true;
+};
+SpeechSetting speech_from_environment(const char* value);
 
 // Reads the arguments after the program's name, left to right; `speech_env` is the value of
 // CURVANA_FALA (null when unset). Pure: prints nothing and changes no global state.
@@ -34,7 +45,8 @@ std::string version_text();
 // The desktop program's entry: reads the command line, answers --help and --version, refuses an
 // unknown argument, an equation it cannot type or a file it cannot read with status 2, and
 // otherwise fills in options() and the equations to enter (start_keys()) and returns program()'s
-// status. None of the answers opens a display.
+// status. None of the answers opens a display. --help and --version end with status 1 when their
+// text cannot be written (a closed or full standard output).
 int start(int argc, char** argv, int (*program)());
 
 }  // namespace platform

@@ -227,7 +227,6 @@ describe("touch and mouse", () => {
     assert.equal(await page.locator("#keytoggle").getAttribute("aria-pressed"), "false");
     const hidden = await page.locator("#screen").boundingBox();
 
-    await page.mouse.move(1000, 5);  // the page's controls show when the pointer comes near them
     await page.click("#keytoggle");
     await page.locator("#keypad").waitFor({ state: "visible" });
     // The picture makes room: it lies clear of the keypad.
@@ -257,7 +256,6 @@ describe("touch and mouse", () => {
     await h.wait_idle(page);
     assert.equal(await page.locator("#keypad").isVisible(), true);
     assert.equal(await page.evaluate(() => localStorage.getItem("curvana.teclado")), "1");
-    await page.mouse.move(700, 5);
     await page.click("#keytoggle");
     assert.equal(await page.locator("#keypad").isVisible(), false);
     await page.reload();
@@ -270,7 +268,6 @@ describe("touch and mouse", () => {
   test("on a touch device the keypad's control hides it, and the choice outlasts a reload", async () => {
     const { page, context } = await open_device(browser, server.url, PHONES[0].viewport);
     const small = await page.locator("#screen").boundingBox();
-    await page.touchscreen.tap(10, 5);  // a tap near the top shows the page's controls
     await page.locator("#keytoggle").tap();
     assert.equal(await page.locator("#keypad").isVisible(), false);
     await page.reload();
