@@ -15,18 +15,34 @@ var curvanaShare = (function () {
     return document.getElementById(id);
   }
 
-  // A short note beside the controls, shown and announced (role=status).
-  function note(text, seconds) {
-    const el = $("share-note");
-    if (!el) return;
-    el.textContent = text;
-    // On the bar, not the body, whose class glue.js sets to the page's state.
-    $("bar").classList.add("noting");
+  // What the sharing controls have to say: announced always (#share-said, read and not seen);
+  // with `visible`, also shown in #share-note among the controls. The note is part of the
+  // controls' box, so the page is fitted again around it, and again when it goes: the
+  // controls never cover the picture.
+  function say(text, visible, seconds) {
+    $("share-said").textContent = text;
+    const shown = $("share-note");
+    shown.textContent = visible ? text : "";
+    curvanaFit.apply();
     clearTimeout(noteTimer);
     noteTimer = setTimeout(() => {
-      el.textContent = "";
-      $("bar").classList.remove("noting");
+      $("share-said").textContent = "";
+      if (shown.textContent === "") return;
+      shown.textContent = "";
+      curvanaFit.apply();
     }, (seconds || 6) * 1000);
+  }
+
+  // A done action shows on its button for a moment, at the button's width: nothing moves.
+  function flash(button, label) {
+    if (!button.dataset.label) button.dataset.label = button.textContent;
+    button.style.minWidth = button.offsetWidth + "px";
+    button.textContent = label;
+    clearTimeout(button.flashTimer);
+    button.flashTimer = setTimeout(() => {
+      button.textContent = button.dataset.label;
+      button.style.minWidth = "";
+    }, 3000);
   }
 
   // The program's verdict on a fragment: null (no set), "" (a set it can type) or a refusal.
@@ -40,7 +56,7 @@ var curvanaShare = (function () {
   }
 
   function refused(message) {
-    note("Link não aberto: " + message + ". Nenhuma equação foi digitada.", 12);
+    say("Link não aberto: " + message + ". Nenhuma equação foi digitada.", true, 30);
   }
 
   // Before the program's first key: the link's set waits to be typed.
@@ -48,6 +64,7 @@ var curvanaShare = (function () {
   Module.onRuntimeInitialized = function () {
     if (initialized) initialized();
     const message = verdict(location.hash, true);
+    // Before the program runs: the page fits the controls with the note when it opens.
     if (message) refused(message);
   };
 
@@ -89,22 +106,23 @@ var curvanaShare = (function () {
     const field = $("share-link");
     field.value = link;
     field.hidden = false;
+    curvanaFit.apply();
     field.focus();
     field.select();
-    note("Copie o link selecionado (Ctrl+C).", 15);
+    say("Copie o link selecionado (Ctrl+C).", true, 15);
   }
 
   function onShare(e) {
     const button = e.currentTarget, fromKeyboard = e.detail === 0;
     const { link, why } = storedLink();
     if (!link) {
-      note(why);
+      say(why, true);
       return;
     }
     const copied = () => {
-      $("share-link").hidden = true;
       const n = _curvana_equations_stored();
-      note(n === 1 ? "Link da equação copiado." : `Link das ${n} equações copiado.`);
+      flash(button, "Copiado ✓");
+      say(n === 1 ? "Link da equação copiado." : `Link das ${n} equações copiado.`, false);
       // After a mouse click the keys go back to the program; from the keyboard the focus stays.
       if (!fromKeyboard) button.blur();
     };
@@ -119,7 +137,7 @@ var curvanaShare = (function () {
   function onSave(e) {
     const { link, why } = storedLink();
     if (!link) {
-      note(why);
+      say(why, true);
       return;
     }
     const text = UTF8ToString(_curvana_stored_lines());
@@ -130,7 +148,8 @@ var curvanaShare = (function () {
     a.click();
     a.remove();
     setTimeout(() => URL.revokeObjectURL(a.href), 10000);
-    note("Equações salvas em curvana-equacoes.txt, uma por linha.");
+    flash(e.currentTarget, "Salvo ✓");
+    say("Equações salvas em curvana-equacoes.txt, uma por linha.", false);
     if (e.detail > 0) e.currentTarget.blur();
   }
 
@@ -141,6 +160,9 @@ var curvanaShare = (function () {
   field.addEventListener("keydown", (e) => {
     if (e.key === "Escape") field.blur();
   });
-  field.addEventListener("blur", () => (field.hidden = true));
+  field.addEventListener("blur", () => {
+    field.hidden = true;
+    curvanaFit.apply();
+  });
   return share;
 })();

@@ -18,19 +18,18 @@ const six_link = "#eq=x%C2%B2%20-%204x%20%2B%203%20%3D%200;2x+4=0;(x-1)%3C%2B(y%
   "2%2B3c;t";
 
 const note = (page) => page.locator("#share-note").textContent();
-// The note is in view: the controls' bar, which shows only when wanted, shows while it stands
-// (once its fade-in is done).
-const note_seen = (page) =>
-  page
-    .waitForFunction(() => getComputedStyle(document.getElementById("bar")).opacity === "1" &&
-                           document.getElementById("share-note").offsetWidth > 0,
-                     null, { timeout: 3000, polling: 20 })
-    .then(() => true, () => false);
-const stored = (page) => page.evaluate(() => _curvana_equations_stored());
-
-async function show_controls(page) {
-  await page.mouse.move(1000, 5);  // the page's controls show when the pointer comes near them
+const said = (page) => page.locator("#share-said").textContent();
+// The note is in view, among the controls, and neither it nor any control covers the picture.
+async function note_beside_picture(page) {
+  const [note_box, bar, picture] = await page.evaluate(() => {
+    const r = (el) => { const b = el.getBoundingClientRect(); return [b.left, b.top, b.right, b.bottom]; };
+    return [r(document.getElementById("share-note")), r(document.getElementById("bar")),
+            r(document.getElementById("screen"))];
+  });
+  const overlaps = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+  return note_box[2] > note_box[0] && !overlaps(bar, picture) && !overlaps(note_box, picture);
 }
+const stored = (page) => page.evaluate(() => _curvana_equations_stored());
 
 describe("sets of equations by link", () => {
   let server, browser;
@@ -78,9 +77,10 @@ describe("sets of equations by link", () => {
       const shown = await note(page);
       // An invalid byte reaches the page as the replacement character.
       assert.equal(shown, `Link não aberto: ${message}. Nenhuma equação foi digitada.`, fragment);
-      assert.equal(await page.locator("#share-note").getAttribute("role"), "status");
-      await page.mouse.move(600, 700);  // away from the controls
-      assert.ok(await note_seen(page), `${fragment}: the note is shown`);
+      // Shown beside the picture and said by the status region.
+      assert.ok(await note_beside_picture(page), `${fragment}: the note is shown beside the picture`);
+      assert.equal(await said(page), shown);
+      assert.equal(await page.locator("#share-said").getAttribute("role"), "status");
       assert.equal(await stored(page), 0, fragment);
       assert.equal(h.compare("link-refused", start, await h.canvas_indices(page)), "", fragment);
       assert.deepEqual(errors, []);
@@ -94,15 +94,16 @@ describe("sets of equations by link", () => {
     for (const line of h.parse_script(fs.readFileSync(six_keys, "utf8")))
       for (const key of line.keys || []) await h.press(page, key.key);
     await h.wait_idle(page);
-    await show_controls(page);
     const button = page.locator("#share");
     const box = await button.boundingBox();
     assert.ok(box.width >= 44 && box.height >= 44, `Compartilhar is ${box.width}x${box.height}`);
+    const before = await page.evaluate(() => curvanaFit.placement.join());
     await button.click();
-    await page.waitForFunction(() => document.getElementById("share-note").textContent !== "");
-    assert.equal(await note(page), "Link das 6 equações copiado.");
-    await page.mouse.move(600, 700);
-    assert.ok(await note_seen(page));
+    await page.waitForFunction(() => document.getElementById("share-said").textContent !== "");
+    // Said, and shown on the button itself: nothing moves.
+    assert.equal(await said(page), "Link das 6 equações copiado.");
+    assert.equal(await button.textContent(), "Copiado ✓");
+    assert.equal(await page.evaluate(() => curvanaFit.placement.join()), before);
     // After a mouse click the keys go back to the program.
     assert.notEqual(await page.evaluate(() => document.activeElement.id), "share");
     const link = await page.evaluate(() => navigator.clipboard.readText());
@@ -136,6 +137,7 @@ describe("sets of equations by link", () => {
     assert.equal(field.selected, field.value);
     assert.equal(field.label, "Link das equações");
     assert.equal(await note(page), "Copie o link selecionado (Ctrl+C).");
+    assert.ok(await note_beside_picture(page));
     // Escape leaves the field, which goes; the program kept its screen.
     await page.keyboard.press("Escape");
     assert.equal(await page.locator("#share-link").isHidden(), true);
@@ -146,15 +148,15 @@ describe("sets of equations by link", () => {
 
   test("Salvar equações writes the set one equation a line; with none, a note says so", async () => {
     const { page, errors } = await h.open_page(browser, server.url);
-    await show_controls(page);
     await page.locator("#save").click();
     assert.equal(await note(page), "Nenhuma equação para compartilhar.");
+    assert.ok(await note_beside_picture(page));
     await page.context().close();
 
     const typed = await h.open_page(browser, server.url + "#eq=2x%2B4%3D0;x%C2%B2-4%3D0;(x-1)<%2By<%3D4");
-    await show_controls(typed.page);
     const [download] = await Promise.all([typed.page.waitForEvent("download"), typed.page.locator("#save").click()]);
     assert.equal(download.suggestedFilename(), "curvana-equacoes.txt");
+    assert.equal(await typed.page.locator("#save").textContent(), "Salvo ✓");
     const text = fs.readFileSync(await download.path(), "utf8");
     assert.equal(text, "# Equações do Curvana, uma por linha\n2x+4=0\nx²-4=0\n(x-1)²+y²=4\n");
     assert.deepEqual([...errors, ...typed.errors], []);
