@@ -26,7 +26,7 @@ var curvanaA11y = (function () {
 
   function renderMenu(menu) {
     const bar = $("a11y-menu");
-    while (bar.children.length < menu.length) bar.appendChild(document.createElement("span"));
+    while (bar.children.length < menu.length) bar.appendChild(document.createElement("li"));
     while (bar.children.length > menu.length) bar.lastChild.remove();
     menu.forEach((item, i) => {
       const el = bar.children[i];
@@ -68,6 +68,23 @@ var curvanaA11y = (function () {
     if (!view.question) setText($("a11y-question"), "");
   }
 
+  // A live region that this update brings out of a hidden part of the mirror is filled only once
+  // the browser has shown it: text that arrives together with the region itself is part of its
+  // appearance, not a change, and Firefox speaks none of it (the start of a plot, say).
+  const pending = new Map();
+  const fresh = new Set();  // regions shown since the last frames drawn
+  let flushTimer = 0;
+  function flush() {
+    clearTimeout(flushTimer);
+    fresh.clear();
+    pending.forEach((text, id) => announce($(id), text));
+    pending.clear();
+  }
+  function shown(id) {
+    for (let e = $(id); e; e = e.parentElement) if (e.hidden) return false;
+    return true;
+  }
+
   function told(said) {
     // One change of the screen is one update of each region: several polite announcements of
     // the same part in one batch are said together.
@@ -81,8 +98,13 @@ var curvanaA11y = (function () {
       const prev = batch.get(id);
       batch.set(id, prev === undefined ? a.text : (/[.:?]$/.test(prev) ? prev : prev + ".") + " " + a.text);
     }
-    batch.forEach((text, id) => announce($(id), text));
+    batch.forEach((text, id) => {
+      if (fresh.has(id)) pending.set(id, text);
+      else announce($(id), text);
+    });
   }
+
+  const LIVE = ["a11y-say", "a11y-question", "a11y-editor", "a11y-status", "a11y-plot"];
 
   function update() {
     if (typeof _curvana_screen !== "function") return;
@@ -90,7 +112,18 @@ var curvanaA11y = (function () {
     if (!ptr) return;
     const data = JSON.parse(UTF8ToString(ptr));
     mirror.view = data;
+    const hidden = LIVE.filter((id) => !shown(id));
     render(data);
+    const appeared = hidden.filter(shown);
+    if (appeared.length > 0) {
+      // Two frames: the browser has laid the regions out and told assistive technology of them.
+      // A hidden page draws no frames, hence the timer.
+      if (fresh.size === 0) {
+        requestAnimationFrame(() => requestAnimationFrame(flush));
+        flushTimer = setTimeout(flush, 200);
+      }
+      appeared.forEach((id) => fresh.add(id));
+    }
     told(data.said);
   }
 

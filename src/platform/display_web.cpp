@@ -190,9 +190,11 @@ int WebDisplay::key(const char* key, const char* code, Modifiers mods, bool altg
   const KeyCodes k = map_browser_key(key, code, mods, altgr);
   // A key the program has no use for stays the browser's (Tab to the page's controls, the
   // browser's shortcuts), so the page never holds the keyboard to itself.
+  // The few keys whose browser default would swallow the next ones are held back all the same.
   const bool taken = program_takes(k);
   if (taken) keys_.push(k);
-  return k.count | k.code[0] << 8 | k.code[1] << 16 | (taken ? 1 << 24 : 0);
+  const bool kept = !taken && page_keeps(key, mods);
+  return k.count | k.code[0] << 8 | k.code[1] << 16 | (taken ? 1 << 24 : 0) | (kept ? 1 << 25 : 0);
 }
 
 int WebDisplay::pointer(int kind, int id, int x, int y, int w, int h, bool primary) {

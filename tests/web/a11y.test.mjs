@@ -4,14 +4,15 @@
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import path from "node:path";
-import { describe, test } from "node:test";
+import { describe } from "node:test";
 
 import * as h from "./harness.mjs";
+import { test } from "./harness.mjs";
 
 const announce_tool =
   process.env.CURVANA_ANNOUNCE || path.join(h.root, "build/tests/curvana-announce");
 
-// What the accessibility tree offers: the canvas's description, the menu toolbar's labels, each
+// What the accessibility tree offers: the canvas's description, the menu list's items, each
 // region's paragraphs, and the text of each live region.
 async function read_tree(page) {
   const cdp = await page.context().newCDPSession(page);
@@ -31,7 +32,7 @@ async function read_tree(page) {
   const tree = { canvas: null, menu: null, panels: {}, live: {} };
   for (const n of visible) {
     if (role(n) === "image") tree.canvas = name(n);
-    if (role(n) === "toolbar" && name(n) === "Menu")
+    if (role(n) === "list" && name(n) === "Menu")
       tree.menu = (n.childIds || []).map((id) => text(byId.get(id))).filter((t) => t !== "");
     if (role(n) === "region")
       tree.panels[name(n)] = (n.childIds || []).map((id) => text(byId.get(id)));
@@ -123,7 +124,9 @@ describe("the page mirrors the screen for assistive technology", () => {
       codes.push(...t.codes);
       await h.press(page, t.key);
     }
-    await page.waitForFunction(() => document.body.dataset.screen === "plot");
+    // The progress region comes into view with the plot screen and is filled after it.
+    await page.waitForFunction(() => document.body.dataset.screen === "plot" &&
+      document.getElementById("a11y-plot").textContent !== "");
     tree = await read_tree(page);
     assert.equal(tree.menu, null, "the main screen's parts leave with it");
     assert.deepEqual(tree.panels, {});
@@ -153,3 +156,78 @@ describe("the page mirrors the screen for assistive technology", () => {
     await page.context().close();
   });
 });
+
+// What any browser needs to speak each announcement: every region told something has its live
+// setting written out (Firefox gives role="alert" none of its own), and is on show before its
+// text arrives (Firefox speaks none of the text a region brings when it appears), with every
+// command and line of the mirror an item of its own for reading line by line.
+for (const name of h.BROWSERS) {
+  describe(`announcements in ${name}`, () => {
+    let server, browser;
+    h.browser_suite((started) => ({ server, browser } = started), name);
+
+    test("each live region is on show a frame before its text changes, and says so itself", async () => {
+      // A frame counter, and for each region the frame it came into view and each change of its
+      // text, seen by an observer of the whole mirror.
+      const watch = () => {
+        window.liveWatch = { frame: 0, changes: [], shownAt: {}, last: {} };
+        const w = window.liveWatch;
+        const tick = () => (w.frame++, requestAnimationFrame(tick));
+        requestAnimationFrame(tick);
+        const ids = ["a11y-say", "a11y-question", "a11y-editor", "a11y-status", "a11y-plot"];
+        const on_show = (e) => {
+          for (; e; e = e.parentElement) if (e.hidden) return false;
+          return true;
+        };
+        const look = () => {
+          for (const id of ids) {
+            const e = document.getElementById(id);
+            if (!e) continue;
+            const now = on_show(e);
+            if (!now) delete w.shownAt[id];
+            else if (!(id in w.shownAt)) w.shownAt[id] = w.frame;
+            if (e.textContent !== (w.last[id] ?? "")) {
+              w.last[id] = e.textContent;
+              if (e.textContent !== "")
+                w.changes.push({ id, text: e.textContent, frame: w.frame, shownAt: now ? w.shownAt[id] : null });
+            }
+          }
+        };
+        document.addEventListener("DOMContentLoaded", () => {
+          look();
+          new MutationObserver(look).observe(document.getElementById("a11y"),
+            { subtree: true, childList: true, characterData: true, attributes: true, attributeFilter: ["hidden"] });
+        });
+      };
+      const { page, errors } = await h.open_page(browser, server.url, { init: watch });
+      const live = await page.evaluate(() => ["a11y-say", "a11y-question", "a11y-editor", "a11y-status",
+        "a11y-plot"].map((id) => [id, document.getElementById(id).getAttribute("aria-live")]));
+      assert.deepEqual(live, [["a11y-say", "polite"], ["a11y-question", "assertive"],
+        ["a11y-editor", "polite"], ["a11y-status", "polite"], ["a11y-plot", "polite"]]);
+      // Novo x²-4=0; Apagar asked and refused; Gráficos to the end and back; Limpar asked and
+      // refused.
+      const keys = ["Enter", "x", "<", "-", "4", "=", "0", "Enter", "ArrowRight", "ArrowRight",
+        "Enter", "n", "ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight", "Enter"];
+      for (const k of keys) await h.press(page, k);
+      await h.wait_idle(page);
+      for (const k of ["Escape", "ArrowLeft", "Enter"]) await h.press(page, k);
+      await h.wait_idle(page);
+      await page.waitForFunction(() => document.getElementById("a11y-question").textContent !== "");
+      const changes = await page.evaluate(() => window.liveWatch.changes);
+      const texts = changes.map((c) => `${c.id}: ${c.text}`);
+      for (const heard of [/^a11y-question: Deseja apagar a equação atual\?/,
+        /^a11y-plot: desenhando a equação 1 de 1/, /^a11y-plot: Tecle <ESC> para retornar/,
+        /^a11y-question: Deseja limpar todas/])
+        assert.ok(texts.some((t) => heard.test(t)), `${heard} among ${JSON.stringify(texts, null, 1)}`);
+      const early = changes.filter((c) => c.shownAt === null || c.frame <= c.shownAt);
+      assert.deepEqual(early, [], "text that came with its region, or into a hidden one");
+      // The menu's commands are items of a list, the panels' lines paragraphs: a block each.
+      const blocks = await page.evaluate(() => [...document.querySelectorAll("#a11y-menu > *, #a11y-panels p")]
+        .map((e) => `${e.tagName} ${getComputedStyle(e).display}`));
+      assert.ok(blocks.length >= 8 + 6);
+      for (const b of blocks) assert.match(b, /^(LI list-item|P block)$/);
+      assert.deepEqual(errors, []);
+      await page.context().close();
+    });
+  });
+}

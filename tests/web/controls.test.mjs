@@ -3,9 +3,10 @@
 // too; a tap or click on the picture does only what the picture shows; printing gives the
 // picture alone, whole and as large as the paper allows.
 import assert from "node:assert/strict";
-import { describe, test } from "node:test";
+import { describe } from "node:test";
 
 import * as h from "./harness.mjs";
+import { test } from "./harness.mjs";
 
 // Browser windows of laptops and projectors, phones upright and on their side.
 const SIZES = [

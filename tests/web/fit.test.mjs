@@ -3,11 +3,12 @@
 // covers the stage's limiting dimension on whole device pixels; on these screens the controls fit
 // in a margin beside or above the picture and take it no room.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { after, before, describe } from "node:test";
 
 import { PNG } from "pngjs";
 
 import * as h from "./harness.mjs";
+import { test } from "./harness.mjs";
 
 // Where the stage and the canvas are, in device pixels, from the page's own layout.
 function layout(page) {

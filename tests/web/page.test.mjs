@@ -2,9 +2,10 @@
 // closing screen after "Sair", opening from disk, and pages that cannot run the program.
 import assert from "node:assert/strict";
 import { pathToFileURL } from "node:url";
-import { describe, test } from "node:test";
+import { describe } from "node:test";
 
 import * as h from "./harness.mjs";
+import { test } from "./harness.mjs";
 
 describe("the browser page", () => {
   let server, browser;

@@ -4,11 +4,12 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { describe, test } from "node:test";
+import { describe } from "node:test";
 
 import { PNG } from "pngjs";
 
 import * as h from "./harness.mjs";
+import { test } from "./harness.mjs";
 
 const index = new Map(h.PALETTE.map((rgb, i) => [rgb, i]));
 

@@ -5,9 +5,10 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { describe, test } from "node:test";
+import { describe } from "node:test";
 
 import * as h from "./harness.mjs";
+import { test } from "./harness.mjs";
 
 const trace_tool = process.env.CURVANA_TRACE || path.join(h.root, "build/tests/curvana-trace");
 const script = path.join(h.root, "tests/web/trace/parabola.keys");

@@ -1,9 +1,10 @@
 // Phones, tablets and the mouse in the page: the on-screen keypad, taps and clicks on the menu and
 // the finished plot, gestures that type nothing, and a page that never scrolls.
 import assert from "node:assert/strict";
-import { describe, test } from "node:test";
+import { describe } from "node:test";
 
 import * as h from "./harness.mjs";
+import { test } from "./harness.mjs";
 
 const PHONES = [
   { name: "phone portrait", viewport: { width: 375, height: 667 } },
