@@ -5,9 +5,10 @@ import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
 import { pathToFileURL } from "node:url";
-import { describe, test } from "node:test";
+import { describe } from "node:test";
 
 import * as h from "./harness.mjs";
+import { test } from "./harness.mjs";  // each with a deadline
 
 // Six equations of the six kinds as a student types them (tests/e2e/given/six.keys), and the
 // same set in a link, the squared sign written "²", "<" and "^2", with spaces, "+" as it is and
