@@ -68,6 +68,8 @@ TEST(equation_strokes, refuses_a_set_with_any_bad_text_naming_it_and_types_none)
        "aula.txt:4: equação \"x=1.5\": \".\" não é um caractere do editor"},
       {{{"x=√4", ""}}, "equação \"x=√4\": \"√\" não é um caractere do editor"},
       {{{"x\x01", ""}}, "equação \"x\x01\": U+0001 não é um caractere do editor"},
+      {{{std::string("x") + '\0' + "=1", ""}},
+       std::string("equação \"x") + '\0' + "=1\": U+0000 não é um caractere do editor"},
       {{{"x=\xE9", ""}}, "equação \"x=\xE9\": o byte 0xE9 não é texto UTF-8"},
       {{{"x\xC2", ""}}, "equação \"x\xC2\": o byte 0xC2 não é texto UTF-8"},
       {{{"x\xFD", ""}}, "equação \"x\xFD\": o byte 0xFD não é texto UTF-8"},
@@ -84,6 +86,27 @@ TEST(equation_strokes, refuses_a_set_with_any_bad_text_naming_it_and_types_none)
     EXPECT_FALSE(platform::equation_strokes(c.texts, strokes, error)) << c.error;
     EXPECT_EQ(error, c.error);
     EXPECT_TRUE(strokes.empty()) << c.error;
+  }
+}
+
+TEST(equation_strokes, types_only_the_editors_own_codes_whatever_the_bytes) {
+  // Every byte after an "x": accepted exactly for the editor's characters and "<", and then typed
+  // as one code of the editor's alphabet; a control code (Enter, Escape, Backspace...) can never
+  // reach the program from a text, where it would confirm, cancel or edit out of turn.
+  const std::string alphabet = "0123456789+-=()xycst<";
+  for (int byte = 0; byte < 256; ++byte) {
+    if (byte == ' ' || byte == '\t' || byte == '^') continue;  // spaces are dropped; "^2" above
+    const std::string text = std::string("x") + static_cast<char>(byte);
+    std::vector<platform::KeyCodes> strokes;
+    std::string error;
+    const bool accepted = platform::equation_strokes({{text, ""}}, strokes, error);
+    EXPECT_EQ(accepted, alphabet.find(static_cast<char>(byte)) != std::string::npos) << byte;
+    if (!accepted) continue;
+    const std::string typed = codes(strokes);
+    ASSERT_EQ(typed.size(), 4u) << byte;
+    EXPECT_EQ(typed.substr(1, 2), text) << byte;
+    EXPECT_EQ(typed.front(), '\r');
+    EXPECT_EQ(typed.back(), '\r');
   }
 }
 
@@ -118,6 +141,8 @@ TEST(fragment, reads_the_texts_of_a_link_and_writes_them_back) {
       {"#eq=", true, {}},
       // A "%" that escapes nothing stays, to be refused by name.
       {"#eq=x%=1;x%4", true, {"x%=1", "x%4"}},
+      // Control codes decode as they are, to be refused by the checks (the previous test).
+      {"#eq=x%0D%1B%08=1", true, {"x\r\x1b\b=1"}},
       {"", false, {}},
       {"#", false, {}},
       {"#topo", false, {}},

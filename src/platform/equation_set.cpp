@@ -15,7 +15,9 @@ constexpr char kSquaredByte = '\xFD';  // the squared sign as the slot stores it
 constexpr const char* kSquaredUtf8 = "\xC2\xB2";  // "²"
 
 bool is_editor_character(char ch) {
-  return (ch >= '0' && ch <= '9') || std::strchr("+-=()xycst", ch) != nullptr;
+  // (strchr finds a zero byte too, as the string's end: a zero from a file or a "%00" would be
+  // typed as the 0 that starts an extended key.)
+  return (ch >= '0' && ch <= '9') || (ch != 0 && std::strchr("+-=()xycst", ch) != nullptr);
 }
 
 bool is_space(char ch) {

@@ -72,6 +72,8 @@ describe("sets of equations by link", () => {
       ["#eq=x%E9", 'equação "x\ufffd": o byte 0xE9 não é texto UTF-8'],
       ["#eq=1;2;3;4;5;6;7", "7 equações: cabem no máximo 6"],
       ["#eq=x%2Bx%2Bx%2Bx%2Bx%2Bx%2Bx%2Bx%2Bx%2Bx%2Bx", 'equação "x+x+x+x+x+x+x+x+x+x+x": mais de 20 caracteres'],
+      // Enter inside a text would confirm it early and send the rest to the menu.
+      ["#eq=2x%0D%2B4%3D0", 'equação "2x\r+4=0": U+000D não é um caractere do editor'],
     ];
     for (const [fragment, message] of cases) {
       const { page, errors } = await h.open_page(browser, server.url + fragment);
@@ -143,6 +145,18 @@ describe("sets of equations by link", () => {
     await page.keyboard.press("Escape");
     assert.equal(await page.locator("#share-link").isHidden(), true);
     assert.equal(await stored(page), 2);
+    assert.deepEqual(errors, []);
+    await page.context().close();
+  });
+
+  test("with the editor open, Compartilhar asks to finish the equation first", async () => {
+    const { page, errors } = await h.open_page(browser, server.url + "#eq=t");
+    await h.press(page, "Enter");  // Novo: the editor open in panel 2
+    await h.press(page, "x");
+    await h.wait_idle(page);
+    await page.locator("#share").click();
+    assert.equal(await note(page), "Termine a equação no editor (Enter ou Esc) antes de compartilhar.");
+    assert.equal(await page.locator("#share-link").isHidden(), true);
     assert.deepEqual(errors, []);
     await page.context().close();
   });
