@@ -16,6 +16,9 @@ Modes:
   screens SCRIPT   under a window manager (openbox) on a --screen-sized screen: the first window
                    fits with its frame; maximised, full screen, maximised again after F11 twice
                    and at a few odd sizes the window shows SCRIPT's first screen, filled
+  given SCRIPT     start the program with equations given (--option: the texts, or --equacoes
+                   and a file; --stdin FILE for "-") and send no key: the window must show what
+                   typing SCRIPT shows, and must close with status 0
   signal SCRIPT    for each of SIGINT, SIGTERM and SIGHUP: play a key script, send the signal;
                    expect death by it (the shell's 130, 143, 129) within a few seconds
 
@@ -513,10 +516,13 @@ class Bench:
 
     def launch(self):
         self.program_log = open(os.path.join(self.workdir, "curvana.log"), "wb")
+        stdin = open(self.args.stdin, "rb") if self.args.stdin else subprocess.DEVNULL
         self.program = subprocess.Popen([self.args.curvana] + self.args.option, env=self.env,
                                         cwd=self.workdir,
-                                        stdin=subprocess.DEVNULL, stdout=self.program_log,
+                                        stdin=stdin, stdout=self.program_log,
                                         stderr=subprocess.STDOUT, start_new_session=True)
+        if self.args.stdin:
+            stdin.close()
 
     @bounded("the window to take the focus and show a steady frame", 30)
     def settle(self):
@@ -700,6 +706,22 @@ def mode_compare(args, workdir, outdir):
         status = wait_exit(bench, PROMPT_EXIT_S)
         if status != 0:
             raise Failure(f"closing the window at the end: exit status {status}, expected 0")
+
+
+def mode_given(args, workdir, outdir):
+    screens, ended = render(args, args.script, workdir)
+    if ended is not None:
+        raise Failure("the script of a given set must leave the program running")
+    expected = read_ppm(os.path.join(workdir, "expected-end.ppm"))
+    with Bench(args, workdir) as bench:
+        bench.start_xvfb()
+        bench.start_program()
+        wait_for_screen(bench, expected, stall_s=3, limit_s=30, what="given equations",
+                        outdir=outdir)
+        bench.close_window()
+        status = wait_exit(bench, PROMPT_EXIT_S)
+        if status != 0:
+            raise Failure(f"closing the window: exit status {status}, expected 0")
 
 
 @bounded("F12 to keep one picture and its 4x copy", 30)
@@ -1032,7 +1054,9 @@ def main():
                         help="screens: window sizes to try, those that fit the screen")
     parser.add_argument("--option", action="append", default=[],
                         help="a command-line option for the program")
-    parser.add_argument("mode", choices=["compare", "close", "nodisplay", "depth", "screens", "signal"])
+    parser.add_argument("--stdin", help="a file for the program's standard input")
+    parser.add_argument("mode", choices=["compare", "close", "nodisplay", "depth", "screens", "signal",
+                                         "given"])
     parser.add_argument("script", nargs="?")
     args = parser.parse_args()
 
@@ -1041,7 +1065,7 @@ def main():
             log(f"{tool} is missing (scripts/install-deps test installs it)")
             return 1
     # The program runs in a scratch directory: make every path independent of the caller's.
-    for name in ("curvana", "render", "close_tool", "window_tool", "script"):
+    for name in ("curvana", "render", "close_tool", "window_tool", "script", "stdin"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     os.makedirs(args.out, exist_ok=True)
@@ -1059,7 +1083,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="curvana-e2e-") as workdir:
         try:
             {"compare": mode_compare, "close": mode_close, "nodisplay": mode_nodisplay,
-             "depth": mode_depth, "screens": mode_screens, "signal": mode_signal}[args.mode](args, workdir, args.out)
+             "depth": mode_depth, "screens": mode_screens, "signal": mode_signal,
+             "given": mode_given}[args.mode](args, workdir, args.out)
         except Failure as failure:
             log(f"FAILED: {failure}")
             for name in ("curvana.log", "xvfb.log", "openbox.log"):
