@@ -599,6 +599,7 @@ void SdlDisplay::send(const Rect* areas, int count, bool everything) {
 int16_t SdlDisplay::read_key() {
   pace_observer().key_wanted();
   for (;;) {
+    start_keys().top_up(keys_);  // a given set of equations comes first (KeyFeed)
     if (!keys_.empty()) return keys_.pop();
     pace_observer().frame_shown(present());
     SDL_Event e;
