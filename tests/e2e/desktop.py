@@ -281,6 +281,7 @@ def main():
     parser.add_argument("script")
     args = parser.parse_args()
     args.option = []
+    args.stdin = None  # the bench reads these of e2e.py's options
     for tool in ("Xvfb", "xdotool", "xwd", "xprop") + (
             ("speech-dispatcher", "xdg-user-dir") if args.mode == "picture" else ()):
         if not shutil.which(tool):
