@@ -3,11 +3,7 @@
 // killed and started again under a running program; without a service nothing is connected.
 #include "platform/speech.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,9 +18,9 @@
 
 #include "platform/options.h"
 #include "platform/spoken_form.h"
+#include "support/child_process.h"
 #include "support/fixture.h"
-
-extern char** environ;
+#include "support/watchdog.h"
 
 namespace {
 
@@ -55,16 +51,18 @@ bool eventually(F done, double seconds = 20) {
 }
 
 // A speech-dispatcher of this test's own: its configuration, socket and logs in a fresh
-// directory. Its output module is speech-dispatcher's generic one running printf: every message
-// it is to say goes to said.log as "LANGUAGE|TEXT", one line a message (or a piece of one).
+// directory. Both go on every way out of the test: the service gets a short grace after SIGTERM
+// (it can deadlock in its own shutdown, stuck closing its output module), then SIGKILL with its
+// modules (its process group). Its output module is speech-dispatcher's generic one running printf:
+// every message it is to say goes to said.log as "LANGUAGE|TEXT", one line a message (or a piece of
+// one).
 class SpeechService : public CurvanaTest {
  protected:
   void SetUp() override {
     CurvanaTest::SetUp();
     if (!on_path("speech-dispatcher")) GTEST_SKIP() << "speech-dispatcher is not installed";
-    char name[] = "/tmp/curvana-speech-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
+    scratch_ = std::make_unique<testing_support::ScratchFolder>("curvana-speech-");
+    dir_ = scratch_->path();
     fs::create_directories(dir_ / "conf/modules");
     log_ = dir_ / "said.log";
     std::ofstream(dir_ / "conf/speechd.conf")
@@ -85,63 +83,28 @@ class SpeechService : public CurvanaTest {
     start_service();
   }
   void TearDown() override {
-    stop_service();
-    if (!dir_.empty()) fs::remove_all(dir_);
+    if (server_.running() && !server_.stop())
+      std::printf("speech-dispatcher was still running 2 s after SIGTERM: killed\n");
+    scratch_.reset();
     CurvanaTest::TearDown();
   }
 
   void start_service() {
-    std::string home = "HOME=" + dir_.string();
-    std::vector<std::string> args = {"speech-dispatcher",
-                                     "-s",
-                                     "-l",
-                                     "1",
-                                     "-L",
-                                     dir_.string(),
-                                     "-C",
-                                     (dir_ / "conf").string(),
-                                     "-c",
-                                     "unix_socket",
-                                     "-S",
-                                     socket_,
-                                     "-t",
-                                     "60",
-                                     "-P",
-                                     (dir_ / "pid").string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> env;
-    for (char** e = environ; *e; ++e)
-      if (std::string(*e).rfind("HOME=", 0) != 0) env.push_back(*e);
-    env.push_back(home.data());
-    env.push_back(nullptr);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
-    int failed =
-        posix_spawnp(&server_, "speech-dispatcher", &quiet, nullptr, argv.data(), env.data());
-    posix_spawn_file_actions_destroy(&quiet);
-    if (failed) {
-      server_ = 0;
-      GTEST_SKIP() << "speech-dispatcher could not be started";
-    }
+    std::string why;
+    if (!server_.start({"speech-dispatcher", "-s", "-l", "1", "-L", dir_.string(), "-C",
+                        (dir_ / "conf").string(), "-c", "unix_socket", "-S", socket_, "-t", "60",
+                        "-P", (dir_ / "pid").string()},
+                       testing_support::environment_with("HOME", dir_.string()), &why))
+      GTEST_SKIP() << "speech-dispatcher could not be started: " << why;
     // The service is ready once its socket exists; it takes a fraction of a second.
+    testing_support::Waiting waiting("speech-dispatcher to open its socket");
     if (!eventually([&] { return fs::exists(socket_); }, 10))
       GTEST_SKIP() << "speech-dispatcher did not open its socket";
   }
-  // Ends the service by `signal` and reaps it; the next start opens the same socket.
+  // Ends the service by `signal` (SIGKILL after the grace) and reaps it; the next start opens
+  // the same socket.
   void stop_service(int signal = SIGTERM) {
-    if (server_ <= 0) return;
-    kill(server_, SIGCONT);  // a stopped one too
-    kill(server_, signal);
-    // A service that does not end within its deadline is killed.
-    if (!eventually([&] { return waitpid(server_, nullptr, WNOHANG) == server_; }, 5)) {
-      kill(server_, SIGKILL);
-      waitpid(server_, nullptr, 0);
-    }
-    server_ = 0;
+    server_.stop(std::chrono::milliseconds(2000), signal);
     fs::remove(socket_);
   }
 
@@ -174,9 +137,10 @@ class SpeechService : public CurvanaTest {
   }
 
   std::string default_language_;  // a line of speechd.conf: the user's own setting
+  std::unique_ptr<testing_support::ScratchFolder> scratch_;
   fs::path dir_, log_;
   std::string socket_, address_;
-  pid_t server_ = 0;
+  testing_support::ChildProcess server_;
 };
 
 TEST_F(SpeechService, is_given_the_spoken_form_in_brazilian_portuguese) {
@@ -288,7 +252,7 @@ TEST_F(SpeechService, a_stopped_service_never_holds_up_the_program) {
   auto speech = worker();
   platform::set_speech_sink(speech.get());
   platform::announcer().reset();
-  kill(server_, SIGSTOP);
+  kill(server_.pid(), SIGSTOP);
   using namespace keys;
   Keys script;
   for (int i = 0; i < 20; ++i) script = script + RIGHT + LEFT;
@@ -297,7 +261,7 @@ TEST_F(SpeechService, a_stopped_service_never_holds_up_the_program) {
   std::thread watchdog([&] {
     if (!eventually([&] { return finished.load(); }, 60)) {
       ADD_FAILURE() << "the program waited for the stopped speech service";
-      kill(server_, SIGCONT);
+      kill(server_.pid(), SIGCONT);
     }
   });
   int64_t longest_us = 0;
@@ -324,9 +288,20 @@ TEST_F(SpeechService, a_stopped_service_never_holds_up_the_program) {
   EXPECT_EQ(speech->counts().spoken, 0);
   std::printf("the longest say() with the service stopped: %lld us\n",
               static_cast<long long>(longest_us));
-  kill(server_, SIGCONT);
+  kill(server_.pid(), SIGCONT);
   EXPECT_TRUE(heard("Novo.")) << said();
   platform::set_speech_sink(nullptr);
+}
+
+// A service stuck in its shutdown (here: stopped, so SIGTERM stays pending) is killed after the
+// grace, and its folder goes with the test.
+TEST_F(SpeechService, a_service_stuck_in_its_shutdown_is_killed) {
+  pid_t pid = server_.pid();
+  ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  EXPECT_FALSE(server_.stop(std::chrono::milliseconds(300)));
+  EXPECT_EQ(kill(pid, 0), -1) << "the service is still there";
+  scratch_.reset();
+  EXPECT_FALSE(fs::exists(dir_));
 }
 
 TEST(speech, without_a_running_service_nothing_is_connected) {

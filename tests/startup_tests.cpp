@@ -43,8 +43,12 @@ TEST(CommandLine, reads_each_argument_into_an_action_and_the_options) {
       {{"--nada"}, nullptr, Action::error, false, false, false, "--nada"},
       {{"--som", "-x", "--nada"}, nullptr, Action::error, false, false, true, "-x"},
       {{"--nada", "--help"}, nullptr, Action::error, false, false, false, "--nada"},
-      {{"equacoes.txt"}, nullptr, Action::error, false, false, false, "equacoes.txt"},
-      {{""}, nullptr, Action::error, false, false, false, ""},
+      // Other arguments are equations, read (and refused, if need be) before the program starts.
+      {{"equacoes.txt"}, nullptr, Action::run, false, false, false, ""},
+      {{""}, nullptr, Action::run, false, false, false, ""},
+      {{"--som", "-2x=4"}, nullptr, Action::run, false, false, true, ""},
+      {{"--equacoes"}, nullptr, Action::error, false, false, false, "--equacoes"},
+      {{"--", "--nada"}, nullptr, Action::run, false, false, false, ""},
       // No prefixes, no values, no other spellings.
       {{"--fal"}, nullptr, Action::error, false, false, false, "--fal"},
       {{"--fala=1"}, nullptr, Action::error, false, false, false, "--fala=1"},
@@ -66,14 +70,45 @@ TEST(CommandLine, reads_each_argument_into_an_action_and_the_options) {
   }
 }
 
+TEST(CommandLine, takes_equations_and_files_of_them_in_the_order_given) {
+  struct EquationsCase {
+    std::vector<const char*> args;
+    std::vector<std::string> expected;  // "f:" before a file's name
+  };
+  const EquationsCase cases[] = {
+      {{"2x+4=0", "x²-4=0"}, {"2x+4=0", "x²-4=0"}},
+      {{"--equacoes", "aula.txt", "t"}, {"f:aula.txt", "t"}},
+      {{"5s", "--equacoes=aula.txt", "--fala"}, {"5s", "f:aula.txt"}},
+      {{"--equacoes", "-"}, {"f:-"}},
+      // The desktop entry opened without a file: nothing to read.
+      {{"--equacoes="}, {}},
+      // A leading minus: with "=" an equation, without one an option unless after "--".
+      {{"-x²+4=0", "-2x=4"}, {"-x²+4=0", "-2x=4"}},
+      {{"--", "-x", "--fala", "-"}, {"-x", "--fala", "-"}},
+      {{"--equacoes", "--fala"}, {"f:--fala"}},
+  };
+  for (const EquationsCase& c : cases) {
+    std::string shown;
+    for (const char* a : c.args) shown += std::string(" '") + a + "'";
+    SCOPED_TRACE("arguments:" + shown);
+    platform::CommandLine line =
+        platform::parse_command_line(static_cast<int>(c.args.size()), c.args.data(), nullptr);
+    EXPECT_EQ(line.action, Action::run);
+    std::vector<std::string> got;
+    for (const auto& e : line.equations) got.push_back((e.file ? "f:" : "") + e.value);
+    EXPECT_EQ(got, c.expected);
+  }
+}
+
 TEST(CommandLine, usage_names_every_option_it_accepts) {
   const std::string usage = platform::usage_text();
-  for (const char* option :
-       {"--escala-inteira", "--fala", "--som", "--help", "--version", "CURVANA_FALA"}) {
+  for (const char* option : {"--escala-inteira", "--fala", "--som", "--help", "--version",
+                             "CURVANA_FALA", "--equacoes"}) {
     EXPECT_NE(usage.find(option), std::string::npos) << option;
     if (option[0] != '-') continue;
-    const char* args[] = {option};
-    EXPECT_NE(platform::parse_command_line(1, args, nullptr).action, Action::error) << option;
+    const char* args[] = {option, "aula.txt"};  // --equacoes takes its file
+    const int n = std::string(option) == "--equacoes" ? 2 : 1;
+    EXPECT_NE(platform::parse_command_line(n, args, nullptr).action, Action::error) << option;
   }
   EXPECT_EQ(usage.back(), '\n');
 }

@@ -16,7 +16,6 @@ struct PageLayout {
   Placement picture;    // in the space, as place() gives it
   Rect bar;             // in the space; never overlaps the picture
   bool beside = false;  // the bar is the column beside the picture, else the row above it
-  bool operator==(const PageLayout&) const = default;
 };
 
 // The picture and the controls in a space of space_w x space_h device pixels. `column` is the

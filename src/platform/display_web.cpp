@@ -161,6 +161,7 @@ void WebDisplay::place(const Placement& where, bool whole_scale) {
 
 int16_t WebDisplay::read_key() {
   for (;;) {
+    start_keys().top_up(keys_);  // the link's equations come first (KeyFeed)
     if (!keys_.empty()) return keys_.pop();
     present(false);
     reading_ = true;

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/equation_set.h"
 #include "platform/interrupt.h"
+#include "platform/keyqueue.h"
 
 #ifndef CURVANA_VERSION
 #define CURVANA_VERSION "unknown"
@@ -59,8 +61,22 @@ CommandLine parse_command_line(int argc, const char* const* argv, const char* sp
   if (!env.understood)
     result.warning = std::string("curvana: CURVANA_FALA=") + speech_env +
                      " não é 1 nem 0 (sim/não, true/false, on/off): fala ligada";
+  // Everything that is not an option is an equation. Options are long ("--...") or a dash and
+  // letters ("-h"); an equation may start with a minus sign too ("-2x+4=0") and is told apart by
+  // its "=" (one without, like "-x", follows "--").
+  bool texts_only = false;
   for (int i = 0; i < argc; ++i) {
     const char* arg = argv[i];
+    const bool option =
+        !texts_only && arg[0] == '-' && (arg[1] == '-' || std::strchr(arg, '=') == nullptr);
+    if (!option) {
+      result.equations.push_back({false, arg});
+      continue;
+    }
+    if (std::strcmp(arg, "--") == 0) {
+      texts_only = true;
+      continue;
+    }
     // --help and --version answer at once, as they do in other programs: what follows them is
     // not looked at.
     if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
@@ -71,6 +87,22 @@ CommandLine parse_command_line(int argc, const char* const* argv, const char* sp
       result.action = CommandLine::Action::version;
       return result;
     }
+    if (std::strcmp(arg, "--equacoes") == 0) {
+      if (i + 1 == argc) {
+        result.action = CommandLine::Action::error;
+        result.bad = arg;
+        result.why = "a opção pede um arquivo de equações";
+        return result;
+      }
+      result.equations.push_back({true, argv[++i]});
+      continue;
+    }
+    // The desktop entry passes its file as --equacoes=%f, which a launcher opening no file
+    // leaves as "--equacoes=": then there is no file to read.
+    if (std::strncmp(arg, "--equacoes=", 11) == 0) {
+      if (arg[11] != 0) result.equations.push_back({true, arg + 11});
+      continue;
+    }
     bool known = false;
     for (const Flag& f : kFlags) {
       if (std::strcmp(arg, f.name) == 0) {
@@ -79,9 +111,9 @@ CommandLine parse_command_line(int argc, const char* const* argv, const char* sp
       }
     }
     if (!known) {
-      // The program opens no files, so any other argument, an option or not, is a mistake.
       result.action = CommandLine::Action::error;
       result.bad = arg;
+      result.why = "opção desconhecida";
       return result;
     }
   }
@@ -89,11 +121,14 @@ CommandLine parse_command_line(int argc, const char* const* argv, const char* sp
 }
 
 std::string usage_text() {
-  return "Uso: curvana [opção]...\n"
+  return "Uso: curvana [opção]... [equação]...\n"
          "Desenha gráficos de equações de 1º e 2º grau, circunferências, senos, cossenos e\n"
          "tangentes, numa janela de 640×480 comandada pelo teclado.\n"
          "\n"
          "Opções:\n"
+         "  --equacoes ARQUIVO\n"
+         "                    começa com as equações do arquivo, uma por linha\n"
+         "                    (# inicia um comentário; - lê a entrada padrão)\n"
          "  --escala-inteira  amplia a tela só por números inteiros (pixels quadrados)\n"
          "  --fala            anuncia a tela pelo serviço de fala do sistema\n"
          "                    (também com a variável de ambiente CURVANA_FALA=1)\n"
@@ -101,16 +136,76 @@ std::string usage_text() {
          "  -h, --help        mostra esta ajuda e sai\n"
          "  --version         mostra a versão e sai\n"
          "\n"
+         "Equações dadas (até seis) são digitadas ao iniciar, como pelo teclado: Novo, o\n"
+         "texto, Enter. O sinal de quadrado se escreve ², < ou ^2; espaços não contam.\n"
+         "Uma equação sem = que começa por - vem depois de --. Exemplo:\n"
+         "  curvana '2x+4=0' 'x²-4=0'\n"
+         "\n"
          "Na janela: F11 ou Alt+Enter alterna a tela cheia; F12 guarda a imagem da tela,\n"
          "640×480 e uma cópia 4 vezes maior, na pasta de imagens (xdg-user-dir PICTURES).\n"
          "\n"
          "Saída: 0 ao sair pelo menu ou fechar a janela; 1 se não há tela gráfica;\n"
-         "2 com uma opção desconhecida; 128+n se interrompido pelo sinal n (Ctrl+C: 130).\n";
+         "2 com uma opção desconhecida, uma equação que não se digita ou um arquivo de\n"
+         "equações ilegível; 128+n se interrompido pelo sinal n (Ctrl+C: 130).\n";
 }
 
 std::string version_text() {
   return "curvana " CURVANA_VERSION "\n";
 }
+
+namespace {
+
+// Why a file cannot be read, in the words of the program's other texts.
+std::string read_failure(int error) {
+  switch (error) {
+    case ENOENT:
+      return "não existe";
+    case EACCES:
+      return "sem permissão de leitura";
+    case EISDIR:
+      return "é uma pasta";
+    default:
+      return std::strerror(error);
+  }
+}
+
+// The whole of a file, or of standard input for "-"; false with the message when it cannot be read.
+bool read_whole(const std::string& name, std::string& text, std::string& error) {
+  const bool standard_input = name == "-";
+  std::FILE* f = standard_input ? stdin : std::fopen(name.c_str(), "rb");
+  bool ok = f != nullptr;
+  if (ok) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    ok = !std::ferror(f);
+  }
+  const int failure = errno;
+  if (f && !standard_input) std::fclose(f);
+  if (!ok)
+    error =
+        (standard_input ? std::string("entrada padrão") : "arquivo de equações \"" + name + "\"") +
+        ": " + read_failure(failure);
+  return ok;
+}
+
+// The key strokes of the command line's equations, files read in their place.
+bool equations_of(const CommandLine& line, std::vector<KeyCodes>& strokes, std::string& error) {
+  std::vector<GivenEquation> given;
+  for (const CommandLine::Equations& e : line.equations) {
+    if (!e.file) {
+      given.push_back(GivenEquation{e.value, ""});
+      continue;
+    }
+    std::string text;
+    if (!read_whole(e.value, text, error)) return false;
+    for (GivenEquation& g : equation_lines(text, e.value == "-" ? "entrada padrão" : e.value))
+      given.push_back(std::move(g));
+  }
+  return equation_strokes(given, strokes, error);
+}
+
+}  // namespace
 
 int start(int argc, char** argv, int (*program)()) {
   const char* const* args = argc > 1 ? argv + 1 : nullptr;
@@ -130,13 +225,19 @@ int start(int argc, char** argv, int (*program)()) {
       return 0;
     }
     case CommandLine::Action::error:
-      std::fprintf(stderr, "curvana: %s: %s\nTente 'curvana --help'.\n",
-                   line.bad[0] == '-' ? "opção desconhecida" : "argumento inesperado",
+      std::fprintf(stderr, "curvana: %s: %s\nTente 'curvana --help'.\n", line.why.c_str(),
                    line.bad.c_str());
       return 2;
     case CommandLine::Action::run:
       break;
   }
+  std::vector<KeyCodes> strokes;
+  std::string error;
+  if (!equations_of(line, strokes, error)) {
+    std::fprintf(stderr, "curvana: %s\n", error.c_str());
+    return 2;
+  }
+  start_keys() = KeyFeed(std::move(strokes));
   if (!line.warning.empty()) std::fprintf(stderr, "%s\n", line.warning.c_str());
   options() = line.options;
   install_interrupt_handlers();

@@ -55,7 +55,8 @@ function layout_problems(page) {
       problems.push(`the controls are not in sight: ${style.visibility} ${style.opacity}`);
     const buttons = [...document.querySelectorAll("#bar button, #keypad button")].filter(
       (b) => b.getClientRects().length > 0);
-    if (buttons.filter((b) => b.closest("#bar")).length !== 5) problems.push("not five controls");
+    // Teclado, Escala inteira, Guardar imagem, Tela cheia, Som, Compartilhar, Salvar equações.
+    if (buttons.filter((b) => b.closest("#bar")).length !== 7) problems.push("not seven controls");
     const eps = 0.01;
     for (const b of buttons) {
       const r = b.getBoundingClientRect();
