@@ -92,8 +92,10 @@
     const canvas = document.getElementById("screen");
     if (Module.curvanaPage && Module.curvanaPage.running && canvas) canvas.focus();
   }
+  // The panel comes once the browser has the file, which on a busy machine takes seconds.
+  const WATCH_MS = 10000;
   function watchFocus() {
-    const until = performance.now() + 3000;
+    const until = performance.now() + WATCH_MS;
     const lost = () => {
       window.removeEventListener("blur", lost);
       if (performance.now() > until) return;
@@ -101,7 +103,7 @@
       window.addEventListener("focus", backToProgram, { once: true });
     };
     window.addEventListener("blur", lost);
-    setTimeout(() => window.removeEventListener("blur", lost), 3000);
+    setTimeout(() => window.removeEventListener("blur", lost), WATCH_MS);
   }
 
   button.addEventListener("click", async () => {

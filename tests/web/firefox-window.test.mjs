@@ -11,7 +11,7 @@ import { PNG } from "pngjs";
 
 import * as h from "./harness.mjs";
 import { test } from "./harness.mjs";
-import { STEPS_AND_TIME, start_x } from "./window.mjs";
+import { start_x } from "./window.mjs";
 
 const index = new Map(h.PALETTE.map((rgb, i) => [rgb, i]));
 function png_file_indices(file) {
@@ -133,7 +133,7 @@ describe("the page in a Firefox ESR window", () => {
     const start = {};
     for (const [name, p] of Object.entries(tabs)) {
       await h.press(p, "Enter");
-      start[name] = await p.evaluate(STEPS_AND_TIME);
+      start[name] = await p.evaluate(() => [window.curvanaPage.delayMs(), performance.now()]);
     }
     await tabs.view.bringToFront();
     await tabs.background.waitForFunction(() => document.visibilityState === "hidden", null, { timeout: 5000 });
@@ -156,8 +156,12 @@ describe("the page in a Firefox ESR window", () => {
       took[name] = (await p.evaluate(() => window.curvanaPage.idleSince)) - start[name][1];
       assert.equal(h.compare(`firefox-hidden-plot-${name}`, expected, await h.canvas_indices(p)), "", name);
     }
-    assert.ok(Math.abs(took.background / took.view - 1) <= 0.02,
-      `the hidden tab's plot took ${took.background.toFixed(0)} ms, the one in view ${took.view.toFixed(0)} ms`);
+    // Against the time the program asked for: the tab in view is the control, looser, as a busy
+    // machine's stalls restart its pace.
+    const asked = (await tabs.view.evaluate(() => window.curvanaPage.delayMs())) - start.view[0];
+    assert.ok(Math.abs(took.background / asked - 1) <= 0.02,
+      `the hidden tab's plot took ${took.background.toFixed(0)} ms for ${asked} ms asked (in view ${took.view.toFixed(0)} ms)`);
+    assert.ok(Math.abs(took.view / asked - 1) <= 0.05, `in view ${took.view.toFixed(0)} ms for ${asked} ms asked`);
     for (const p of Object.values(tabs)) await p.context().close();
   });
 });

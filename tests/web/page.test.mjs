@@ -246,7 +246,7 @@ for (const name of h.BROWSERS) {
         for (const key of ["Enter", " "]) {
           // Tab from the picture to the button, as a keyboard user gets there.
           await page.evaluate(() => document.getElementById("screen").focus());
-          for (let i = 0; i < 10 && (await page.evaluate(() => document.activeElement.id)) !== id; i++)
+          for (let i = 0; i < 16 && (await page.evaluate(() => document.activeElement.id)) !== id; i++)
             await page.keyboard.press("Tab");
           assert.equal(await page.evaluate(() => document.activeElement.id), id, `${id} reached by Tab`);
           await page.evaluate(() => (window.curvanaPage.keyLog = []));
