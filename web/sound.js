@@ -55,7 +55,12 @@ var curvanaSound = (function () {
       osc.start();
       return { osc, tone, hiss, pan, was: { on: false, hz: 0, pan: 0, noise: false } };
     });
-    return { ctx, destination, voices, source };
+    // The cues' notes sound in the middle, each channel at 1/√2 as the desktop mixes them: a mono
+    // node straight into the stereo destination would play at full level in both.
+    const centre = ctx.createStereoPanner();
+    centre.pan.value = 0;
+    centre.connect(destination);
+    return { ctx, destination, voices, source, centre };
   }
 
   function playNotes(graph, notes, at) {
@@ -71,7 +76,7 @@ var curvanaSound = (function () {
       const curve = new Float32Array(65);
       for (let i = 0; i < curve.length; i++) curve[i] = CUE * Math.pow(Math.sin((Math.PI * i) / 64), 2);
       env.gain.setValueCurveAtTime(curve, at + start, length);
-      osc.connect(env).connect(graph.destination);
+      osc.connect(env).connect(graph.centre);
       osc.start(at + start);
       osc.stop(at + start + length + 0.01);
     }

@@ -75,8 +75,9 @@ describe("the page in real browsers", () => {
     ];
     for (const c of cases) {
       const { page, context, problems } = await open_watched(browser, server.url, c);
-      // Long enough for the program to have started had it been let: it opens in well under this.
-      await page.waitForTimeout(500);
+      // The page's check has run once its panel shows (the one without JavaScript shows from
+      // the start); the program would have started in its place.
+      if (c.panel) await page.locator("#" + c.panel).waitFor({ state: "visible" });
       const panels = await shown_panels(page);
       assert.equal(panels.length, 1, `${c.what}: ${JSON.stringify(panels)}`);
       assert.equal(panels[0].id, c.panel, c.what);
@@ -115,7 +116,8 @@ describe("the page in real browsers", () => {
     assert.equal(await page.evaluate(() => document.activeElement.id), "ime");
     await cdp.send("Input.imeSetComposition", { text: "2", selectionStart: 1, selectionEnd: 1 });
     await cdp.send("Input.imeSetComposition", { text: "2x", selectionStart: 2, selectionEnd: 2 });
-    await page.waitForTimeout(100);
+    // The program has handled everything it was given: nothing typed.
+    await h.wait_idle(page);
     assert.equal(await page.evaluate(() => window.curvanaPage.keysWaiting()), 0);
     assert.equal(h.compare("ime-open", h.scripted_render("ime-open", [13]), await h.canvas_indices(page)), "",
       "nothing typed while composing");
