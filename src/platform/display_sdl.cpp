@@ -461,8 +461,9 @@ void SdlDisplay::handle_pointer(const SDL_Event& e) {
     if (SDL_GetNumTouchFingers(e.tfinger.touchId) > 1) gesture_.spoil();
     return;
   }
-  // Window points as the last present placed the picture; the margins show no screen pixel.
-  auto at = [this](int x, int y) { return screen_at(shown_at_, x, y); };
+  // Window points as the last present placed the picture; a point in the margins is at the
+  // screen's nearest edge pixel (pointer_at).
+  auto at = [this](int x, int y) { return pointer::pointer_at(shown_at_, x, y); };
   if (e.type == SDL_MOUSEMOTION) {
     for (int b = SDL_BUTTON_LEFT; b <= SDL_BUTTON_X2; ++b)
       if (e.motion.state & SDL_BUTTON(b)) gesture_.move(b, at(e.motion.x, e.motion.y));
