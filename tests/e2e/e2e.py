@@ -20,7 +20,11 @@ Modes:
                    and a file; --stdin FILE for "-") and send no key: the window must show what
                    typing SCRIPT shows, and must close with status 0
   signal SCRIPT    for each of SIGINT, SIGTERM and SIGHUP: play a key script, send the signal;
-                   expect death by it (the shell's 130, 143, 129) within a few seconds
+                   expect death by it (the shell's 130, 143, 129) within a few seconds; with
+                   --expect-busy a SIGSTOP first holds the plot still and a SIGCONT lets it go on
+
+Every step has a deadline (STEP_LIMIT_S at most): a step that overruns fails the test, naming
+itself and what it waited for, and every process the test started is stopped with its group.
 
 POINTER lines of a script, TARGET a menu label (ASCII: Proximo, Graficos) or a screen point X,Y:
   click TARGET [as KEY...]   a left click, expected to act as the keys after `as` would (the
@@ -705,7 +709,7 @@ def mode_compare(args, workdir, outdir):
             wait_for_screen(bench, read_ppm(screens[line]), stall_s=20 if plot else 3,
                             limit_s=55 if plot else 30, what=f"line {line}", outdir=outdir)
         if args.picture:
-            check_picture(bench, read_ppm(screens[steps[-1][0]]), workdir, outdir)
+            check_picture(bench, read_ppm(screens[steps[-1][0]]), args, workdir, outdir)
         # Closing the window ends the program wherever the script left it.
         bench.close_window()
         status = wait_exit(bench, PROMPT_EXIT_S)
@@ -730,10 +734,16 @@ def mode_given(args, workdir, outdir):
 
 
 @bounded("F12 to keep one picture and its 4x copy", 30)
-def check_picture(bench, expected, workdir, outdir):
+def check_picture(bench, expected, args, workdir, outdir):
     """F12, held long enough to repeat, keeps one picture of the screen: a PNG equal to the
-    scripted render and its 4x copy, both in the pictures folder, named in the title."""
+    scripted render and its 4x copy, both in the pictures folder, named in the title. The script
+    must end on the plot screen (Escape then goes back to the menu)."""
     folder = os.path.join(workdir, "Imagens")
+    then_escape = os.path.join(workdir, "picture-then-escape.keys")
+    with open(args.script, encoding="utf-8") as f, open(then_escape, "w", encoding="utf-8") as out:
+        out.write(f.read() + "\nkey Escape\n")
+    menu_screens, _ = render(args, then_escape, workdir)
+    menu = read_ppm(menu_screens[parse_script(then_escape)[-1][0]])
     bench.x(bench.args.window_tool, "0", "repeat-on")
     bench.x("xdotool", "keydown", "F12")
     time.sleep(1.0)  # past the server's auto-repeat delay
@@ -748,7 +758,12 @@ def check_picture(bench, expected, workdir, outdir):
         if time.monotonic() > deadline:
             raise Failure(f"F12: pictures folder holds {names}, title {title!r}")
         time.sleep(0.1)
-    time.sleep(0.3)  # a second picture from a repeat would be there by now
+    # A repeat of F12 during the hold is handled before the key after the release: once Escape
+    # has taken the window back to the menu, the folder holds every picture the hold made. (The
+    # note over the picture stays 4 s.)
+    bench.send("key", ["Escape"])
+    wait_for_screen(bench, menu, stall_s=6, limit_s=30, what="the menu after F12 and Escape",
+                    outdir=outdir)
     names = sorted(os.listdir(folder))
     if len(names) != 2 or not names[0].endswith("-4x.png"):
         raise Failure(f"F12: expected one picture and its 4x copy, the folder holds {names}")
