@@ -36,6 +36,8 @@ Needs Xvfb, xdotool and xwd (and openbox for screens). Only the Python standard 
 
 import argparse
 import contextlib
+import itertools
+import operator
 import os
 import select
 import signal
@@ -351,11 +353,12 @@ def reduce_xwd(data, whole_scale=False):
         row = values[y * stride:y * stride + width]
         inside = y0 <= y < y0 + ph
         for part in ((row[:x0], row[x0 + pw:]) if inside else (row,)):
-            if any(v & used for v in part):
+            if any(map(used.__and__, part)):
                 raise Failure(f"window row {y} has colour in the margin around the picture "
                               f"({pw}x{ph} at ({x0}, {y0}) in {width}x{height})")
     scale = pw // WIDTH if pw % WIDTH == 0 and ph == pw * HEIGHT // WIDTH else 0
     columns = [x0 + (2 * x + 1) * pw // (2 * WIDTH) for x in range(WIDTH)]
+    sample = operator.itemgetter(*columns)
     tables = [[expand(v, n) for v in range(1 << n)] for _, n in channels]
     out = bytearray(WIDTH * HEIGHT * 3)
     for y in range(HEIGHT):
@@ -370,14 +373,17 @@ def reduce_xwd(data, whole_scale=False):
                 if line_k != first:
                     raise Failure(f"logical row {y} is not {scale} identical window rows "
                                   f"(window {width}x{height}, scale {scale})")
-            if scale > 1 and any(len(set(first[x * scale:(x + 1) * scale])) != 1
-                                 for x in range(WIDTH)):
+            # Each pixel of a block equals the block's first.
+            if any(first[k::scale] != first[0::scale] for k in range(1, scale)):
                 raise Failure(f"logical row {y} is not made of {scale}-pixel blocks")
+        # The row's samples, then each channel of them through its table, all in C loops (a
+        # capture is read at every check of every test).
+        row = sample(values[top:top + stride])
         base = y * WIDTH * 3
-        for x, column in enumerate(columns):
-            v = values[top + column]
-            for c, (shift, n) in enumerate(channels):
-                out[base + 3 * x + c] = tables[c][(v >> shift) & ((1 << n) - 1)]
+        for c, (shift, n) in enumerate(channels):
+            out[base + c:base + 3 * WIDTH:3] = bytes(map(
+                tables[c].__getitem__,
+                map(((1 << n) - 1).__and__, map(operator.rshift, row, itertools.repeat(shift)))))
     return bytes(out), (width, height, scale or f"{pw / WIDTH:.3f}", bits)
 
 
