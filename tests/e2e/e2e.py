@@ -80,6 +80,9 @@ def _overran(signum, frame):
 
 
 def _arm():
+    # Installed here, not only by main: other harnesses (desktop.py) use the bench's steps too.
+    if signal.getsignal(signal.SIGALRM) is not _overran:
+        signal.signal(signal.SIGALRM, _overran)
     left = min(deadline for _, deadline in _steps) - time.monotonic() if _steps else 0
     signal.setitimer(signal.ITIMER_REAL, max(left, 0.001) if _steps else 0)
 
