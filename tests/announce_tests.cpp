@@ -71,7 +71,7 @@ TEST(utterances, speak_the_polite_ones_together_and_each_question_on_its_own) {
 
 TEST(describe, tells_which_equation_a_new_curve_belongs_to) {
   auto entry = [](const char* kind, const char* text, int colour) {
-    return platform::BoardEntry{kind, text, colour};
+    return platform::BoardEntry{kind, text, colour, {}};
   };
   const std::vector<platform::BoardEntry> board = {
       entry("Circunferência", "x ao quadrado +y ao quadrado =-4", 11),  // draws nothing
