@@ -10,12 +10,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>  // Required for: std::exchange
 #include <vector>
 
 #include "platform/damage.h"
 #include "platform/display.h"
 #include "platform/display_choice.h"
 #include "platform/display_sdl.h"
+#include "platform/explore.h"
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/keyqueue.h"
@@ -116,6 +118,9 @@ class SdlDisplay final : public Display {
   SDL_Surface* last_surface_ = nullptr;
   int last_w_ = 0, last_h_ = 0;
   std::vector<uint8_t> shown_;  // the framebuffer as the window shows it
+  // The explorer's cursor over the picture: the frame shown with it, and a move not yet shown.
+  std::vector<uint8_t> with_cursor_ = std::vector<uint8_t>(kWidth * kHeight);
+  bool cursor_moved_ = false;
 };
 
 bool SdlDisplay::open(std::string& why) {
@@ -315,6 +320,11 @@ void SdlDisplay::handle(const SDL_Event& e) {
         case WindowKey::kNone:
           break;
       }
+      // On the finished plot screen the explorer takes its own keys (platform/explore.h).
+      if (reading_ && keys_.empty() && explore::offer(key, mods, framebuffer())) {
+        cursor_moved_ = true;
+        return;
+      }
       deliver(key_reader_.key_down(key, mods, (e.key.keysym.mod & KMOD_RALT) != 0));
       break;
     }
@@ -392,18 +402,24 @@ bool SdlDisplay::present() {
   const Placement where = place(space_w, space_h, options().whole_scale);
   if (where != scaler_.placement()) needs_full_present_ = true;  // the option changed
   bool drawn = take_dirty();
+  drawn = std::exchange(cursor_moved_, false) || drawn;
   if (!drawn && !needs_full_present_) return false;
   if (where.empty()) return false;
   scaler_.place(where);
   shown_at_ = where;  // where pointer positions map from
 
+  // The picture as the program drew it, with the explorer's cursor over it when one is shown.
+  const uint8_t* fb = framebuffer();
+  if (explore::cursor() >= 0) {
+    explore::with_cursor(fb, explore::cursor(), with_cursor_.data());
+    fb = with_cursor_.data();
+  }
   Rect areas[kMaxAreas];
   int count = 0;
   if (!needs_full_present_) {
-    count = changed_areas(framebuffer(), shown_.data(), areas);
+    count = changed_areas(fb, shown_.data(), areas);
     if (count == 0) return false;  // drawn over with the same pixels
   }
-  const uint8_t* fb = framebuffer();
   const bool direct = surface && sdl::lanes_of_bytes(surface->format);
   uint32_t colours[16];
   if (direct) {
@@ -474,7 +490,12 @@ void SdlDisplay::send(const Rect* areas, int count, bool everything) {
 int16_t SdlDisplay::read_key() {
   pace_observer().key_wanted();
   for (;;) {
-    if (!keys_.empty()) return keys_.pop();
+    if (!keys_.empty()) {
+      // A key for the program: the cursor goes.
+      if (explore::cursor() >= 0) cursor_moved_ = true;
+      explore::leave();
+      return keys_.pop();
+    }
     pace_observer().frame_shown(present());
     SDL_Event e;
     reading_ = true;
