@@ -12,8 +12,9 @@ WEBBUILD := build-web
 # node modules (acorn) only through NODE_PATH when node itself is not Debian's.
 WEBENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
-.PHONY: run build test test-unit test-sanitized test-web test-fuzz fuzz fuzz-build bench bench-web \
-        web web-deps deps format clean screenshots web-screenshots references package install
+.PHONY: run build test test-unit test-realtime test-e2e test-install test-desktop test-sanitized \
+        test-web test-fuzz fuzz fuzz-build bench bench-web web web-deps deps format clean \
+        screenshots web-screenshots references package install
 
 deps:
 	@scripts/install-deps base test
@@ -36,16 +37,33 @@ PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-test-unit: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+# The desktop build's tests by label: unit (quick, no display), realtime (many seconds of sound or
+# paced plotting each), e2e (the real window under Xvfb), install (the install and the package).
+# test-desktop runs them all at once, so that the long ones overlap.
+CTEST = ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 
-# The whole suite once more under AddressSanitizer and UndefinedBehaviorSanitizer; any report
-# aborts the test that caused it.
+test-unit: build
+	$(CTEST) -L '^unit$$'
+
+test-realtime: build
+	$(CTEST) -L '^realtime$$'
+
+test-e2e: build
+	$(CTEST) -L '^e2e$$'
+
+test-install: build
+	$(CTEST) -L '^install$$'
+
+test-desktop: build
+	$(CTEST)
+
+# The unit and real-time tests once more under AddressSanitizer and UndefinedBehaviorSanitizer;
+# any report aborts the test that caused it.
 test-sanitized: deps
 	@cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DCURVANA_SANITIZE=ON >/dev/null
 	@cmake --build $(SANBUILD) -j $(JOBS)
 	ASAN_OPTIONS=abort_on_error=1:detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS) -L unit
+	  ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS) -L '^(unit|realtime)$$'
 
 # The libFuzzer harnesses of fuzz/, built with clang under ASan and UBSan.
 fuzz-build:
@@ -60,10 +78,10 @@ fuzz: fuzz-build
 	@fuzz/run text $(FUZZ_SECONDS) $(FUZZ_JOBS) & text=$$!; \
 	  fuzz/run keys $(FUZZ_SECONDS) $(FUZZ_JOBS); keys=$$?; wait $$text && [ $$keys = 0 ]
 
-# A bounded run of each fuzzer, part of make test.
+# A bounded run of each fuzzer, side by side, part of make test.
 test-fuzz: fuzz-build
-	@fuzz/run text $(FUZZ_TEST_SECONDS)
-	@fuzz/run keys $(FUZZ_TEST_SECONDS)
+	@fuzz/run text $(FUZZ_TEST_SECONDS) & text=$$!; \
+	  fuzz/run keys $(FUZZ_TEST_SECONDS); keys=$$?; wait $$text && [ $$keys = 0 ]
 
 
 # The web version: build-web/curvana.html, one self-contained page (README, "In the browser").
@@ -76,14 +94,15 @@ web: web-deps
 	@ls -l $(WEBBUILD)/curvana.html
 
 tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
-	cd tests/web && npm ci --no-audit --no-fund
+	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
 	@touch $@
 
-# The page in headless Chromium, compared pixel by pixel with the desktop build's scripted render.
+# The page in Chromium and Firefox ESR, compared pixel by pixel with the desktop build's scripted
+# render: tests/web's `npm test`, one command for both ways in.
 test-web: web build tests/web/node_modules/.package-lock.json
-	cd tests/web && node --test --test-concurrency=1 *.test.mjs
+	cd tests/web && npm test --silent
 
-test: test-unit test-sanitized test-fuzz test-web
+test: test-desktop test-sanitized test-fuzz test-web
 
 # The browser's pacing of a 16 000-step curve and the page's size, one line (--json for JSON).
 bench-web: web tests/web/node_modules/.package-lock.json

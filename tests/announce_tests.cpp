@@ -69,6 +69,23 @@ TEST(utterances, speak_the_polite_ones_together_and_each_question_on_its_own) {
   for (const Case& c : cases) EXPECT_EQ(platform::utterances(c.batch), c.said);
 }
 
+TEST(markup_as_words, reads_the_screens_key_marks_as_words) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Selecione uma opção no menu e tecle <ENTER>.",
+       "Selecione uma opção no menu e tecle Enter."},
+      {"Digite a equação e tecle <ENTER> para confirmar ou <ESC> para cancelar.",
+       "Digite a equação e tecle Enter para confirmar ou Esc para cancelar."},
+      {"Deseja apagar a equação atual? <S>im <N>ão",
+       "Deseja apagar a equação atual? S para sim, N para não"},
+      {"Tecle <ESC> para retornar.", "Tecle Esc para retornar."},
+      // Anything else with angle brackets stays as it is.
+      {"x<2 e y>3", "x<2 e y>3"},
+      {"<> <1> <", "<> <1> <"},
+      {"", ""},
+  };
+  for (const auto& [screen, read] : cases) EXPECT_EQ(platform::markup_as_words(screen), read);
+}
+
 TEST(describe, tells_which_equation_a_new_curve_belongs_to) {
   auto entry = [](const char* kind, const char* text, int colour) {
     return platform::BoardEntry{kind, text, colour, {}};
@@ -165,9 +182,8 @@ class Announcements : public CurvanaTest {
   Recorder sink;
 };
 
-const char* const kIdle = "Selecione uma opção no menu e tecle <ENTER>.";
-const char* const kTyping =
-    "Digite a equação e tecle <ENTER> para confirmar ou <ESC> para cancelar.";
+const char* const kIdle = "Selecione uma opção no menu e tecle Enter.";
+const char* const kTyping = "Digite a equação e tecle Enter para confirmar ou Esc para cancelar.";
 
 TEST_F(Announcements, a_session_is_told_step_by_step) {
   using namespace keys;
@@ -225,7 +241,7 @@ TEST_F(Announcements, the_question_the_plot_and_the_return_are_told) {
   const std::vector<Said> expected = {
       {"Editar", false},
       {"Apagar", false},
-      {"Deseja apagar a equação atual? <S>im <N>ão", true},
+      {"Deseja apagar a equação atual? S para sim, N para não", true},
       {kIdle, false},
       {"Anterior", false},
       {"Próximo", false},
@@ -233,7 +249,7 @@ TEST_F(Announcements, the_question_the_plot_and_the_return_are_told) {
       {"Gráficos", false},
       {"desenhando a equação 1 de 2: 1º Grau, 2x+4=0", false},
       {"desenhando a equação 2 de 2: Senóide, 5s", false},
-      {"Tecle <ESC> para retornar.", false},
+      {"Tecle Esc para retornar.", false},
       {"Gráficos", false},
       {"Equação 2: Senóide: 5s", false},
       {kIdle, false},
@@ -250,7 +266,7 @@ TEST_F(Announcements, unchanged_screens_and_the_pixels_of_a_curve_say_nothing) {
   int progress = 0;
   for (const Said& a : got) progress += a.first.starts_with("desenhando");
   EXPECT_EQ(progress, 1);
-  EXPECT_EQ(got.back().first, "Tecle <ESC> para retornar.");
+  EXPECT_EQ(got.back().first, "Tecle Esc para retornar.");
   size_t idle = 0;
   for (const Said& a : got) idle += a.first == kIdle;
   EXPECT_EQ(idle, 2u);  // at start and after the equation, not once per ignored key

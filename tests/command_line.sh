@@ -1,7 +1,8 @@
 #!/bin/sh
-# The desktop program's answers on the command line: --help, --version and a bad argument give
-# their texts and statuses at once, without a display (the caller unsets DISPLAY) and without
-# reading their input.
+# The desktop program's answers on the command line: --help, --version, a bad argument, an
+# equation it cannot type and a file of equations it cannot read give their texts and statuses at
+# once, without a display (the caller unsets DISPLAY: a program that went on to open its window
+# would end with status 1 instead).
 curvana=$1
 fail=0
 
@@ -30,5 +31,32 @@ check help-after-option 0 out "Uso: curvana*" --fala --help
 check version 0 out "curvana [0-9]*.[0-9]*" --version
 check unknown-option 2 err "curvana: opção desconhecida: --nada*curvana --help*" --nada
 check unknown-after-good 2 err "curvana: opção desconhecida: -x*" --som -x
-check argument 2 err "curvana: argumento inesperado: equacoes.txt*" equacoes.txt
+check no-file 2 err "curvana: a opção pede um arquivo de equações: --equacoes*" --equacoes
+# Equations: one bad text refuses the whole set, named with the character.
+check bad-character 2 err 'curvana: equação "2x\*3=0": "\*" não é um caractere do editor' 2x+4=0 '2x*3=0'
+check a-file-name 2 err 'curvana: equação "equacoes.txt": "e" não é um caractere do editor' equacoes.txt
+check empty-text 2 err "curvana: equação vazia" ''
+check too-long 2 err "curvana: equação \"x+x+x+x+x+x+x+x+x+x+x\": mais de 20 caracteres" x+x+x+x+x+x+x+x+x+x+x
+check seven 2 err "curvana: 7 equações: cabem no máximo 6" 1=1 2=2 3=3 4=4 5=5 6=6 7=7
+check missing-file 2 err 'curvana: arquivo de equações "nada.txt": não existe' --equacoes nada.txt
+check directory 2 err 'curvana: arquivo de equações ".": é uma pasta' --equacoes=.
+printf '# aula\n2x+4=0\n\nx**2=4\n' >aula.txt
+check bad-line 2 err 'curvana: aula.txt:4: equação "x\*\*2=4": "\*" não é um caractere do editor' --equacoes aula.txt
+# "-" reads standard input; the file's name in messages is "entrada padrão".
+printf 'x=1\nX=1\n' >stdin.txt
+timeout 10 "$curvana" --equacoes - <stdin.txt >out.txt 2>err.txt
+status=$?
+[ "$status" = 2 ] || { echo "stdin: exit status $status, expected 2"; fail=1; }
+grep -qx 'curvana: entrada padrão:2: equação "X=1": "X" não é um caractere do editor' err.txt ||
+  { echo "stdin: unexpected err: $(cat err.txt)"; fail=1; }
+# A standard output that takes nothing: status 1 and the reason on standard error.
+for args in --help --version; do
+  timeout 10 "$curvana" $args </dev/null >/dev/full 2>err.txt
+  status=$?
+  [ "$status" = 1 ] || { echo "$args >/dev/full: exit status $status, expected 1"; fail=1; }
+  grep -q "curvana: erro ao escrever" err.txt || { echo "$args >/dev/full: no reason given: $(cat err.txt)"; fail=1; }
+  timeout 10 "$curvana" $args </dev/null >&- 2>err.txt
+  status=$?
+  [ "$status" = 1 ] || { echo "$args with standard output closed: exit status $status, expected 1"; fail=1; }
+done
 exit $fail

@@ -7,6 +7,7 @@ Usage: interrupted_terminal.py CURVANA (run with no display in the environment).
 
 import os
 import pty
+import select
 import signal
 import subprocess
 import sys
@@ -18,7 +19,8 @@ def read_until(fd, text, seconds):
     seen = b""
     deadline = time.monotonic() + seconds
     while text not in seen:
-        if time.monotonic() > deadline:
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([fd], [], [], left)[0]:
             raise AssertionError(f"no {text!r} on the terminal, only {seen!r}")
         try:
             seen += os.read(fd, 1024)
@@ -49,7 +51,7 @@ def check(curvana, sig):
         status = program.wait(10)
     finally:
         if program.poll() is None:
-            program.kill()
+            os.killpg(program.pid, signal.SIGKILL)
             program.wait()
     after = termios.tcgetattr(slave)
     os.close(master)

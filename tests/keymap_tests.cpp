@@ -524,6 +524,39 @@ TEST(KeyTable, the_browser_keeps_the_keys_the_program_has_no_use_for) {
   }
 }
 
+// The page holds back from the browser only the keys that would open a find bar capturing the
+// next keys: `/` and `'` however the layout types them.
+TEST(KeyTable, the_page_keeps_only_the_quick_find_keys_from_the_browser) {
+  const struct {
+    const char* what;
+    const char* key;
+    const char* code;
+    uint16_t mod;
+    bool kept;
+  } cases[] = {
+      {"/ on a US keyboard", "/", "Slash", kNone, true},
+      {"/ on the keypad", "/", "NumpadDivide", kNone, true},
+      {"/ as Shift+7 (Portuguese, Brazilian)", "/", "Digit7", kShift, true},
+      {"/ on ABNT2's own key", "/", "IntlRo", kNone, true},
+      {"'", "'", "Quote", kNone, true},
+      {"' as Shift+2 (Portuguese)", "'", "Minus", kNone, true},
+      {"Ctrl+/", "/", "Slash", kCtrl, false},
+      {"Alt+/", "/", "Slash", kAlt, false},
+      {"?", "?", "Slash", kShift, false},
+      {"\"", "\"", "Quote", kShift, false},
+      {"Tab", "Tab", "Tab", kNone, false},
+      {"F6", "F6", "F6", kNone, false},
+      {"Alt+F", "f", "KeyF", kAlt, false},
+      {"Ctrl+L", "l", "KeyL", kCtrl, false},
+      {"Ctrl+F", "f", "KeyF", kCtrl, false},
+      {"a", "a", "KeyA", kNone, false},
+      {"Space", " ", "Space", kNone, false},
+      {"dead acute", "Dead", "Quote", kNone, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(platform::page_keeps(c.key, platform::sdl_modifiers(c.mod)), c.kept) << c.what;
+}
+
 TEST(KeyTable, the_window_keeps_full_screen_and_the_picture_key_and_nothing_else) {
   using platform::WindowKey;
   const struct {

@@ -18,7 +18,9 @@
 #include "platform/display.h"
 #include "platform/graphics.h"
 #include "platform/options.h"
+#include "support/child_process.h"
 #include "support/fixture.h"
+#include "support/watchdog.h"
 
 namespace {
 
@@ -57,9 +59,11 @@ bool silent(const Audio& a, size_t frame) {
 
 }  // namespace
 
-TEST(TraceOnTheDesktop, the_disk_audio_driver_hears_the_parabola_rise_and_the_sine_swing) {
-  const std::string file =
-      testing::TempDir() + "curvana-trace-" + std::to_string(getpid()) + ".raw";
+// About 22 s of real time: the plot's 20 000 paced steps and the waits around it.
+TEST(RealTimeTraceOnTheDesktop, the_disk_audio_driver_hears_the_parabola_rise_and_the_sine_swing) {
+  testing_support::allow_seconds(90);
+  testing_support::ScratchFolder folder("curvana-trace-");
+  const std::string file = (folder.path() / "device.raw").string();
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -80,7 +84,10 @@ TEST(TraceOnTheDesktop, the_disk_audio_driver_hears_the_parabola_rise_and_the_si
   esc.key.keysym.sym = SDLK_ESCAPE;
   esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
   ASSERT_EQ(SDL_PushEvent(&esc), 1);  // typed ahead: read once the hint is shown
-  ASSERT_EQ(grafico(), 1);
+  {
+    testing_support::Waiting waiting("the plot of x²-4=0 and 5s to end on the disk audio driver");
+    ASSERT_EQ(grafico(), 1);
+  }
   delay(1500);                        // the hint's notes, then silence
   SDL_QuitSubSystem(SDL_INIT_AUDIO);  // closes the device and its file
   closegraph();
@@ -94,7 +101,6 @@ TEST(TraceOnTheDesktop, the_disk_audio_driver_hears_the_parabola_rise_and_the_si
   for (size_t got; (got = std::fread(buffer, sizeof(float), 4096, f)) > 0;)
     a.samples.insert(a.samples.end(), buffer, buffer + got);
   std::fclose(f);
-  std::remove(file.c_str());
 
   size_t first = 0, last = a.frames();
   while (first < a.frames() && silent(a, first)) ++first;

@@ -26,7 +26,7 @@ var curvanaA11y = (function () {
 
   function renderMenu(menu) {
     const bar = $("a11y-menu");
-    while (bar.children.length < menu.length) bar.appendChild(document.createElement("span"));
+    while (bar.children.length < menu.length) bar.appendChild(document.createElement("li"));
     while (bar.children.length > menu.length) bar.lastChild.remove();
     menu.forEach((item, i) => {
       const el = bar.children[i];
@@ -56,33 +56,74 @@ var curvanaA11y = (function () {
   function render(view) {
     const main = view.kind === "main";
     document.body.dataset.screen = view.kind;
-    $("screen").setAttribute("aria-label", view.summary || "Curvana");
+    // The focused canvas keeps its name; what the screen shows is its content.
+    setText($("a11y-summary"), view.summary || "Curvana");
     $("a11y-main").hidden = !main;
     $("a11y-plot-screen").hidden = view.kind !== "plot";
     renderMenu(view.menu);
     renderPanels(view.panels);
     const editing = view.panels.find((p) => p.editing);
     $("a11y-editor-box").hidden = !editing;
-    // The live regions hold what they last told, so a screen reader reading the page finds the
-    // same text there that it heard; the status line keeps the question while it is asked.
-    if (!view.question) setText($("a11y-question"), "");
   }
 
-  function told(said) {
-    // One change of the screen is one update of each region: several polite announcements of
-    // the same part in one batch are said together.
+  // A burst of changes (a held key's repeats, keys typed ahead, a plot's curves) is told once,
+  // when it settles: SETTLE_MS without a change, or at the latest MAX_MS after its first change.
+  // For each part of the screen the last thing it said, in the order they last spoke. The wait
+  // also lets the browser show a live region that the same update brought out of a hidden part
+  // of the mirror: text that arrives together with the region is part of its appearance, not a
+  // change, and Firefox speaks none of it (the start of a plot, say). A timer, not frames: a
+  // hidden page draws none.
+  const SETTLE_MS = 200, MAX_MS = 1500;
+  let pending = new Map();  // about -> the announcement
+  let settle = 0, cap = 0;
+
+  function flush() {
+    clearTimeout(settle), clearTimeout(cap);
+    settle = cap = 0;
     const regions = { menu: "a11y-say", panel: "a11y-say", editor: "a11y-editor",
                       status: "a11y-status", plot: "a11y-plot" };
     const batch = new Map();
-    for (const a of said) {
-      mirror.log.push(a);
-      const id = a.assertive ? "a11y-question" : regions[a.about] || "a11y-say";
+    let asking = null;
+    for (const a of pending.values()) {
+      const id = regions[a.about] || "a11y-say";
+      if (id === "a11y-status") asking = a.assertive;
       // Sentences joined end with a full stop, so that the voice pauses between them.
       const prev = batch.get(id);
       batch.set(id, prev === undefined ? a.text : (/[.:?]$/.test(prev) ? prev : prev + ".") + " " + a.text);
     }
-    batch.forEach((text, id) => announce($(id), text));
+    pending = new Map();
+    // The status region holds the status line, the question too while it is asked: then it
+    // interrupts.
+    if (asking !== null) $("a11y-status").setAttribute("aria-live", asking ? "assertive" : "polite");
+    // A region gone with its screen by now (the editor closed, the plot left) tells nothing.
+    batch.forEach((text, id) => shown(id) && announce($(id), text));
   }
+
+  function shown(id) {
+    for (let e = $(id); e; e = e.parentElement) if (e.hidden) return false;
+    return true;
+  }
+
+  function told(said) {
+    for (const a of said) {
+      mirror.log.push(a);
+      pending.delete(a.about);
+      pending.set(a.about, a);
+    }
+    if (said.length === 0) return;
+    clearTimeout(settle);
+    settle = setTimeout(flush, SETTLE_MS);
+    if (!cap) cap = setTimeout(flush, MAX_MS);
+  }
+  // Nothing waits to be told (tests read the live regions once it holds).
+  mirror.quiet = () => pending.size === 0;
+  // What the page itself tells at once, after what the program's screen still had to say (the
+  // answer to a press of one of the page's own controls).
+  mirror.say = function (text, about) {
+    flush();
+    mirror.log.push({ text, assertive: false, about });
+    announce($("a11y-say"), text);
+  };
 
   function update() {
     if (typeof _curvana_screen !== "function") return;

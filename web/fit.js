@@ -1,17 +1,18 @@
-// The picture's place on the page: the canvas fitted to #stage in device pixels, and the controls.
+// The picture's place on the page: the canvas fitted to #stage in device pixels, and the controls beside it.
 //
-// The program decides where the picture goes (_curvana_place, the same policy as the desktop
-// window's); this module measures the space, puts the canvas there on whole device pixels,
-// refits it on every change of size, full screen and pixel ratio, and keeps the "Escala inteira"
-// choice in local storage. The controls (#bar) cost the picture no room: they float over its top
-// edge and show only while the pointer is near them or one of them has the focus; Alt+Shift+E
-// and Alt+Shift+T press them from the keyboard, as Tab belongs to the program.
+// The program decides where the picture and the page's controls go (_curvana_place: the
+// picture's policy, the desktop window's too, and the controls' of platform/bar_placement.h);
+// this module measures the space and the controls stacked and in a row, puts the canvas on whole
+// device pixels and the controls where they cover none of it, does it again on every change of
+// size, full screen and pixel ratio, and keeps the "Escala inteira" choice in local storage. The
+// controls are always in sight; Alt+Shift+E and Alt+Shift+T also press them from the keyboard.
 
 var curvanaFit = (function () {
   const KEY = "curvana.escalaInteira";
   const fit = {
     whole: false,
     placement: null,  // [x, y, w, h, whole] in device pixels within #stage, as last applied
+    bar: null,        // [x, y, w, h, beside] of the controls in device pixels within #stage
     fits: 0,          // how many times the canvas was fitted (tests read it)
   };
   try {
@@ -36,17 +37,35 @@ var curvanaFit = (function () {
     };
   }
 
+  // The controls' box laid out one way ("column" or "row", the row wrapped within `width` CSS
+  // pixels), in whole device pixels that hold it.
+  function barShape(bar, form, width, dpr) {
+    bar.className = form;
+    bar.style.maxWidth = form === "row" ? width + "px" : "";
+    const r = bar.getBoundingClientRect();
+    return [Math.ceil(r.width * dpr - 1e-6), Math.ceil(r.height * dpr - 1e-6)];
+  }
+
   fit.apply = function () {
     const page = Module.curvanaPage;
     const stage = document.getElementById("stage");
     const canvas = document.getElementById("screen");
-    if (!page || !page.running || !stage || !canvas || typeof _curvana_place !== "function") return;
+    const bar = document.getElementById("bar");
+    if (!page || !page.running || !stage || !canvas || !bar || typeof _curvana_place !== "function")
+      return;
     const m = measure(stage);
     ratio = m.dpr;
-    const p = _curvana_place(m.w, m.h, fit.whole ? 1 : 0) >> 2;
-    const [x, y, w, h, whole] = HEAP32.subarray(p, p + 5);
+    const column = barShape(bar, "column", 0, m.dpr);
+    const row = barShape(bar, "row", Math.floor(m.w / m.dpr), m.dpr);
+    const p = _curvana_place(m.w, m.h, fit.whole ? 1 : 0, column[0], column[1], row[0], row[1]) >> 2;
+    const [x, y, w, h, whole, bx, by, bw, bh, beside] = HEAP32.subarray(p, p + 10);
     fit.placement = [x, y, w, h, whole];
+    fit.bar = [bx, by, bw, bh, beside];
     fit.fits++;
+    // The controls in their rectangle: its corner on the device grid, the box no larger than it.
+    barShape(bar, bw === 0 ? "none" : beside ? "column" : "row", Math.floor(m.w / m.dpr), m.dpr);
+    bar.style.left = (m.left + bx) / m.dpr + "px";
+    bar.style.top = (m.top + by) / m.dpr + "px";
     // One CSS pixel of the canvas's box for each device pixel, shrunk by the ratio and moved
     // into place by a transform: layout rounds fractional CSS sizes to its own grid, which at
     // ratios like 1.25 leaves the last device column partly covered and blended with the margin;
@@ -87,17 +106,6 @@ var curvanaFit = (function () {
   }
   setInterval(ratioChanged, 500);
 
-  // The controls show while the pointer is near the top of the page, for a few seconds.
-  let hideTimer = 0;
-  function pointerMoved(e) {
-    const bar = document.getElementById("bar");
-    if (!bar) return;
-    const near = e.clientY < bar.offsetHeight + 24;
-    document.body.classList.toggle("controls", near);
-    clearTimeout(hideTimer);
-    if (near) hideTimer = setTimeout(() => document.body.classList.remove("controls"), 3000);
-  }
-
   // Alt+Shift+E and Alt+Shift+T press the buttons; the program never sees those chords.
   function accessKey(e) {
     if (!e.altKey || !e.shiftKey || e.ctrlKey || e.metaKey) return;
@@ -110,8 +118,6 @@ var curvanaFit = (function () {
 
   window.addEventListener("resize", fit.apply);
   document.addEventListener("fullscreenchange", fit.apply);
-  window.addEventListener("pointermove", pointerMoved);
-  window.addEventListener("pointerdown", pointerMoved, true);  // a touch screen has no hover
   window.addEventListener("keydown", accessKey, true);  // before the program's own handler
   watchRatio();
   // The stage changes size with the page's own layout too (a keypad beside or below it).

@@ -70,13 +70,14 @@ var curvanaPage = (function () {
     stringToUTF8(e.code || "", names + 32, 32);
     const r = _curvana_key((e.ctrlKey ? 1 : 0) | (e.altKey ? 2 : 0) | (e.shiftKey ? 4 : 0) |
                            (e.getModifierState && e.getModifierState("AltGraph") ? 8 : 0));
-    // The program decides which keys it takes (bit 24); every other key is the browser's.
-    const count = r & 255, taken = (r >> 24) & 1;
+    // The program decides which keys it takes (bit 24), and which few the page keeps from the
+    // browser without giving them to the program (bit 25); every other key is the browser's.
+    const count = r & 255, taken = (r >> 24) & 1, kept = (r >> 25) & 1;
     const codes = count === 0 ? [] : count === 1 ? [(r >> 8) & 255] : [0, (r >> 16) & 255];
-    if (page.keyLog && count > 0) page.keyLog.push({ codes, prevented: taken === 1 });
-    if (!taken) return;
+    if (page.keyLog && count > 0) page.keyLog.push({ codes, prevented: taken === 1 || kept === 1 });
+    if (!taken && !kept) return;
     e.preventDefault();
-    wakeUp();
+    if (taken) wakeUp();
   }
 
   function measure() {

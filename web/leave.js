@@ -7,6 +7,7 @@
 // counts.
 window.addEventListener("beforeunload", (e) => {
   if (!curvanaPage.running || _curvana_equations_stored() === 0) return;
+  if (window.curvanaShare && curvanaShare.replacing) return;  // a new link's set: share.js asked
   e.preventDefault();
   e.returnValue = "";  // older browsers ask only when a text is set
 });

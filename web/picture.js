@@ -15,10 +15,6 @@
   button.textContent = "Guardar imagem";
   button.title = "Guarda a tela em dois arquivos PNG: 640×480 e uma cópia 4 vezes maior, para imprimir";
   bar.insertBefore(button, document.getElementById("fullscreen"));
-  const style = document.createElement("style");
-  // A target of at least 44x44 CSS pixels; the bar grows to hold it.
-  style.textContent = "#bar { height: auto; min-height: 44px; } #picture { min-width: 44px; min-height: 44px; }";
-  document.head.appendChild(style);
 
   // Registered before the program's keyboard listener (this file comes first), on the same
   // capture phase: a key pressed on the button (Enter, Space, Tab away) stays with it.

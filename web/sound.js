@@ -165,11 +165,7 @@ var curvanaSound = (function () {
   // region with the program's other announcements. (The control is shown only while the program
   // runs, and so is the mirror.)
   function announce(text) {
-    const say = document.getElementById("a11y-say");
-    if (!say) return;
-    if (typeof curvanaA11y === "object") curvanaA11y.log.push({ text, assertive: false, about: "sound" });
-    if (say.textContent === text) say.textContent = "";
-    say.textContent = text;
+    if (typeof curvanaA11y === "object") curvanaA11y.say(text, "sound");
   }
 
   function set(on, spoken) {

@@ -11,7 +11,7 @@ target_link_options(curvana PRIVATE
   -sMINIFY_HTML=0  # the packaged emcc cannot run its HTML minifier
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_curvana_key_names,_curvana_key,_curvana_keys_waiting,_curvana_delay_ms,_curvana_delay_calls,_curvana_screen,_curvana_pointer,_curvana_stroke,_curvana_framebuffer,_curvana_palette_rgb,_curvana_trace,_curvana_page_hidden,_curvana_equations_stored,_curvana_place,_curvana_redraw
+  -sEXPORTED_FUNCTIONS=_main,_curvana_key_names,_curvana_key,_curvana_keys_waiting,_curvana_delay_ms,_curvana_delay_calls,_curvana_screen,_curvana_pointer,_curvana_stroke,_curvana_framebuffer,_curvana_palette_rgb,_curvana_trace,_curvana_page_hidden,_curvana_equations_stored,_curvana_fragment_buffer,_curvana_fragment_bytes,_curvana_link_equations,_curvana_stored_fragment,_curvana_stored_lines,_curvana_place,_curvana_redraw
   # The picture at the page's size in device pixels: up to 4K screens need more than the
   # default 16 MiB.
   -sALLOW_MEMORY_GROWTH=1
@@ -28,6 +28,7 @@ target_link_options(curvana PRIVATE
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/sound.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/visibility.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/leave.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/share.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/title.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/fullscreen-escape.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/ime.js"
@@ -38,6 +39,6 @@ set_property(TARGET curvana APPEND PROPERTY LINK_DEPENDS
   ${PROJECT_SOURCE_DIR}/web/pointer.js ${PROJECT_SOURCE_DIR}/web/keypad.js
   ${PROJECT_SOURCE_DIR}/web/sound.js
   ${PROJECT_SOURCE_DIR}/web/canrun.js ${PROJECT_SOURCE_DIR}/web/visibility.js
-  ${PROJECT_SOURCE_DIR}/web/leave.js ${PROJECT_SOURCE_DIR}/web/title.js
+  ${PROJECT_SOURCE_DIR}/web/leave.js ${PROJECT_SOURCE_DIR}/web/share.js ${PROJECT_SOURCE_DIR}/web/title.js
   ${PROJECT_SOURCE_DIR}/web/fullscreen-escape.js ${PROJECT_SOURCE_DIR}/web/ime.js
   ${PROJECT_SOURCE_DIR}/web/picture.js)

@@ -144,6 +144,51 @@ std::string spoken(std::string_view cp850) {
   return out;
 }
 
+std::string markup_as_words(std::string_view text) {
+  const auto letter = [](char ch) { return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z'); };
+  const auto lower = [](char ch) { return ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch; };
+  const auto upper = [](char ch) { return ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch; };
+  std::string out;
+  bool after_answer = false;  // the last thing written was "K para ...", then a space
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t close = text[i] == '<' ? text.find('>', i) : std::string_view::npos;
+    const std::string_view key =
+        close == std::string_view::npos ? std::string_view{} : text.substr(i + 1, close - i - 1);
+    if (key.empty() || !std::all_of(key.begin(), key.end(), letter)) {
+      if (text[i] != ' ') after_answer = false;
+      out += text[i++];
+      continue;
+    }
+    // The rest of the word the key begins: up to a space or an ASCII sign (UTF-8 letters kept).
+    size_t end = close + 1;
+    while (end < text.size() && text[end] != ' ' &&
+           (static_cast<unsigned char>(text[end]) >= 0x80 || letter(text[end])))
+      ++end;
+    const std::string_view rest = text.substr(close + 1, end - close - 1);
+    if (key.size() == 1 && !rest.empty()) {
+      // An answer: its key, then the word it stands for.
+      if (after_answer && !out.empty() && out.back() == ' ') {
+        out.pop_back();
+        out += ", ";
+      }
+      out += key;
+      out += " para ";
+      out += static_cast<char>(lower(key[0]));
+      out += rest;
+      after_answer = true;
+    } else {
+      // A key's name: capitalised, as the keyboard shows it.
+      out += static_cast<char>(upper(key[0]));
+      for (char ch : key.substr(1)) out += static_cast<char>(lower(ch));
+      out += rest;
+      after_answer = false;
+    }
+    i = end;
+  }
+  return out;
+}
+
 ScreenView describe(const std::vector<TextCell>& cells, const std::vector<uint8_t>& curves,
                     const std::vector<BoardEntry>& board) {
   ScreenView v;
@@ -179,6 +224,7 @@ ScreenView describe(const std::vector<TextCell>& cells, const std::vector<uint8_
     v.status = join(texts_in(runs, kStatusBox), " ");
     // Every question of the program ends in its two answers.
     v.question = v.status.size() >= 11 && v.status.ends_with("<S>im <N>ão");
+    v.status = markup_as_words(v.status);
     const MenuItem* item = current_item(v);
     const PanelView* panel = current_panel(v);
     v.summary = "Tela principal do Curvana";
@@ -194,7 +240,7 @@ ScreenView describe(const std::vector<TextCell>& cells, const std::vector<uint8_
   std::vector<std::string> hint;
   for (const TextRun& r : runs)
     if (!axis_label(r) && !spoken(r.bytes).empty()) hint.push_back(spoken(r.bytes));
-  v.hint = join(hint, " ");
+  v.hint = markup_as_words(join(hint, " "));
   if (v.hint.empty() && !curves.empty()) {
     const int n = static_cast<int>(board.size());
     const std::vector<int> drawn = curve_equations(curves, board);

@@ -490,6 +490,7 @@ void SdlDisplay::send(const Rect* areas, int count, bool everything) {
 int16_t SdlDisplay::read_key() {
   pace_observer().key_wanted();
   for (;;) {
+    start_keys().top_up(keys_);  // a given set of equations comes first (KeyFeed)
     if (!keys_.empty()) {
       // A key for the program: the cursor goes.
       if (explore::cursor() >= 0) cursor_moved_ = true;

@@ -14,6 +14,7 @@
 #include "platform/keyqueue.h"
 #include "platform/options.h"
 #include "platform/pacing.h"
+#include "platform/bar_placement.h"
 #include "platform/placement.h"
 #include "platform/pointer.h"
 #include "platform/scaler.h"
@@ -66,8 +67,8 @@ class WebDisplay final : public Display {
   double delay_ms() const { return delay_ms_; }
   double delay_calls() const { return delay_calls_; }
   void set_hidden(bool hidden) { pacing_.set_hidden(hidden); }
-  // The page's space for the picture changed (device pixels): returns where the picture goes.
-  const Placement& place(int space_w, int space_h, bool whole_scale);
+  // The picture's place in the page's space changed (device pixels).
+  void place(const Placement& where, bool whole_scale);
   void redraw() {
     if (open_) present(true);
   }
@@ -147,20 +148,20 @@ void WebDisplay::present(bool force) {
   page_show(canvas_.data(), canvas.w, canvas.h, areas, count);
 }
 
-const Placement& WebDisplay::place(int space_w, int space_h, bool whole_scale) {
+void WebDisplay::place(const Placement& where, bool whole_scale) {
   options().whole_scale = whole_scale;
-  where_ = platform::place(space_w, space_h, whole_scale);
+  where_ = where;
   send_all_ = true;
   // The canvas is the picture alone (the page puts it at (x, y)).
   if (!where_.empty() && !where_.whole)
     place_canvas(Placement{0, 0, where_.w, where_.h, 0});
   else
     place_canvas(kWholeCanvas);
-  return where_;
 }
 
 int16_t WebDisplay::read_key() {
   for (;;) {
+    start_keys().top_up(keys_);  // the link's equations come first (KeyFeed)
     if (!keys_.empty()) return keys_.pop();
     present(false);
     reading_ = true;
@@ -189,9 +190,11 @@ int WebDisplay::key(const char* key, const char* code, Modifiers mods, bool altg
   const KeyCodes k = map_browser_key(key, code, mods, altgr);
   // A key the program has no use for stays the browser's (Tab to the page's controls, the
   // browser's shortcuts), so the page never holds the keyboard to itself.
+  // The few keys whose browser default would swallow the next ones are held back all the same.
   const bool taken = program_takes(k);
   if (taken) keys_.push(k);
-  return k.count | k.code[0] << 8 | k.code[1] << 16 | (taken ? 1 << 24 : 0);
+  const bool kept = !taken && page_keeps(key, mods);
+  return k.count | k.code[0] << 8 | k.code[1] << 16 | (taken ? 1 << 24 : 0) | (kept ? 1 << 25 : 0);
 }
 
 int WebDisplay::pointer(int kind, int id, int x, int y, int w, int h, bool primary) {
@@ -271,12 +274,20 @@ EMSCRIPTEN_KEEPALIVE int curvana_keys_waiting() {
   return platform::web.keys_waiting();
 }
 
-// The picture's place in the page's space of space_w x space_h device pixels (the whole-number
-// scale when `whole` is 1): x, y, w, h and the whole number (0 for a fraction), five ints.
-EMSCRIPTEN_KEEPALIVE const int* curvana_place(int space_w, int space_h, int whole) {
-  static int out[5];
-  const platform::Placement& p = platform::web.place(space_w, space_h, whole != 0);
+// The picture's place and the page's controls in the page's space of space_w x space_h device
+// pixels (the whole-number scale when `whole` is 1), given the controls' size stacked (column_w
+// x column_h) and in a row (row_w x row_h; see platform/bar_placement.h): the picture's x, y,
+// w, h and whole number (0 for a fraction), the controls' x, y, w, h, and 1 when they stand
+// beside the picture (0 above it), ten ints.
+EMSCRIPTEN_KEEPALIVE const int* curvana_place(int space_w, int space_h, int whole, int column_w,
+                                              int column_h, int row_w, int row_h) {
+  static int out[10];
+  const platform::PageLayout l =
+      platform::place_with_bar(space_w, space_h, whole != 0, {column_w, column_h}, {row_w, row_h});
+  platform::web.place(l.picture, whole != 0);
+  const platform::Placement& p = l.picture;
   out[0] = p.x, out[1] = p.y, out[2] = p.w, out[3] = p.h, out[4] = p.whole;
+  out[5] = l.bar.x, out[6] = l.bar.y, out[7] = l.bar.w, out[8] = l.bar.h, out[9] = l.beside;
   return out;
 }
 

@@ -51,6 +51,12 @@ class DesktopKeys {
 // character named by `key` is typed as it is.
 KeyCodes map_browser_key(const char* key, const char* code, Modifiers mods, bool altgr = false);
 
+// True when the page keeps a key press from the browser although the program has no use for it:
+// the keys whose browser default would capture the keys typed after them. Typing `/` or `'`
+// opens Firefox's Quick Find, which swallows the next keystrokes (`x/2` gives the program only
+// `x`). Keys that move elsewhere on purpose (Tab, F6, Alt+F, Ctrl+L) stay the browser's.
+bool page_keeps(const char* key, Modifiers mods);
+
 // ---- Text ----
 
 // The code page 850 byte of a Unicode character, or -1 when the code page has none.

@@ -131,6 +131,12 @@ Key browser_key(const char* key, const char* code, long cp) {
 
 }  // namespace
 
+bool page_keeps(const char* key, Modifiers mods) {
+  if (mods.ctrl || mods.alt) return false;
+  const long cp = single_character(key);
+  return cp == '/' || cp == '\'';
+}
+
 KeyCodes map_browser_key(const char* key, const char* code, Modifiers mods, bool altgr) {
   const long cp = single_character(key);
   if (altgr && cp >= 0) return character(cp);  // the layout's AltGr character

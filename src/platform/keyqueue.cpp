@@ -33,4 +33,9 @@ uint8_t KeyQueue::pop() {
   return code;
 }
 
+KeyFeed& start_keys() {
+  static KeyFeed feed;
+  return feed;
+}
+
 }  // namespace platform

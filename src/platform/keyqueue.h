@@ -1,6 +1,9 @@
 // The type-ahead buffer shared by the interactive displays.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "platform/keymap.h"  // Required for: KeyCodes
 
@@ -23,6 +26,7 @@ class KeyQueue {
   }
   bool empty() const { return count_ == 0; }
   int size() const { return count_; }  // codes waiting
+  int strokes() const { return strokes_; }
   // The next code; only valid when not empty.
   uint8_t pop();
   void clear() { head_ = count_ = strokes_ = 0; }
@@ -35,5 +39,30 @@ class KeyQueue {
   int count_ = 0;
   int strokes_ = 0;
 };
+
+// Strokes typed on the user's behalf before any of theirs: a set of equations given on the command
+// line or in the page's link. They go into the type-ahead buffer as the program reads, a buffer's
+// worth at a time, so a long set never overruns it; a display tops the buffer up before it looks
+// for a key. The buffer is empty only once every stroke has been read, and the displays take the
+// user's keys only when it is empty (or while the program waits in delay, which entering
+// equations never does), so every given stroke comes before the user's first.
+class KeyFeed {
+ public:
+  KeyFeed() = default;
+  explicit KeyFeed(std::vector<KeyCodes> strokes) : strokes_(std::move(strokes)) {}
+  // Moves waiting strokes into `queue` until it is full or none is left.
+  void top_up(KeyQueue& queue) {
+    while (next_ < strokes_.size() && queue.push(strokes_[next_])) ++next_;
+  }
+  bool done() const { return next_ == strokes_.size(); }
+
+ private:
+  std::vector<KeyCodes> strokes_;
+  std::size_t next_ = 0;
+};
+
+// The strokes the program starts with: the desktop's start-up and the page set them before the
+// program's first key.
+KeyFeed& start_keys();
 
 }  // namespace platform

@@ -15,6 +15,9 @@ Modes:
   screens SCRIPT   under a window manager (openbox) on a --screen-sized screen: the first window
                    fits with its frame; maximised, full screen, maximised again after F11 twice
                    and at a few odd sizes the window shows SCRIPT's first screen, filled
+  given SCRIPT     start the program with equations given (--option: the texts, or --equacoes
+                   and a file; --stdin FILE for "-") and send no key: the window must show what
+                   typing SCRIPT shows, and must close with status 0
   signal SCRIPT    for each of SIGINT, SIGTERM and SIGHUP: play a key script, send the signal;
                    expect death by it (the shell's 130, 143, 129) within a few seconds
 
@@ -27,8 +30,10 @@ Needs Xvfb, xdotool and xwd (and openbox for screens). Only the Python standard 
 """
 
 import argparse
+import contextlib
 import os
 import select
+import signal
 import shutil
 import struct
 import subprocess
@@ -41,12 +46,84 @@ WIDTH, HEIGHT = 640, 480
 PROMPT_EXIT_S = 3.0  # "promptly": how long a closed window may take to end the process
 
 
+STEP_LIMIT_S = 60  # the longest any one step may take (see step)
+
+
 class Failure(Exception):
     pass
 
 
 def log(msg):
     print(msg, flush=True)
+
+
+# ---- Deadlines: every step of a test is bounded ----
+
+_steps = []  # (what, deadline) of the steps under way, innermost last
+
+
+def _overran(signum, frame):
+    if not _steps:
+        return
+    now = time.monotonic()
+    overran = next((what for what, deadline in _steps if deadline <= now), _steps[-1][0])
+    waiting = _steps[-1][0]
+    raise Failure(f"watchdog: {overran}: not done within its deadline" +
+                  (f", while waiting for {waiting}" if waiting != overran else ""))
+
+
+def _arm():
+    left = min(deadline for _, deadline in _steps) - time.monotonic() if _steps else 0
+    signal.setitimer(signal.ITIMER_REAL, max(left, 0.001) if _steps else 0)
+
+
+@contextlib.contextmanager
+def step(what, limit=STEP_LIMIT_S):
+    """A deadline on one step (a wait, a process to start, keys to send): when it passes, SIGALRM
+    ends the step with a Failure naming it, and the bench stops what it started. Steps nest; an
+    inner step never outlasts the outer one."""
+    _steps.append((what, time.monotonic() + limit))
+    _arm()
+    try:
+        yield
+    finally:
+        _steps.pop()
+        _arm()
+
+
+def bounded(what, limit=STEP_LIMIT_S):
+    """A function run as one step (see step)."""
+    def wrap(function):
+        def run(*args, **kwargs):
+            with step(what, limit):
+                return function(*args, **kwargs)
+        return run
+    return wrap
+
+
+def stop_process(proc, grace=2.0):
+    """Ends a process started in a group of its own: SIGTERM (and SIGCONT, should it be stopped)
+    to the group, then after at most `grace` seconds SIGKILL to whatever is left of the group, the
+    process stuck or what it started; then reaps it. A process already reaped is left alone: its
+    number may be another's by now."""
+    if proc is None or proc.returncode is not None:
+        return
+
+    def signal_group(sig):
+        try:
+            os.killpg(proc.pid, sig)
+        except (ProcessLookupError, PermissionError):
+            pass
+
+    signal_group(signal.SIGTERM)
+    signal_group(signal.SIGCONT)
+    deadline = time.monotonic() + grace
+    # Ended but not reaped, so that the group's number stays this process's until the SIGKILL.
+    while (os.waitid(os.P_PID, proc.pid, os.WEXITED | os.WNOHANG | os.WNOWAIT) is None
+           and time.monotonic() < deadline):
+        time.sleep(0.02)
+    signal_group(signal.SIGKILL)
+    proc.wait()
 
 
 # ---- Key scripts (the same format as tests/tools/keyscript.h) ----
@@ -354,15 +431,13 @@ class Bench:
         return self
 
     def __exit__(self, *exc):
+        # Bounded by itself: no step's deadline may interrupt the tear-down.
+        signal.setitimer(signal.ITIMER_REAL, 0)
         for proc in (self.program, self.wm, self.xvfb):
-            if proc and proc.poll() is None:
-                proc.terminate()
-                try:
-                    proc.wait(5)
-                except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+            stop_process(proc)
+        _arm()
 
+    @bounded("Xvfb to start and name its display", 30)
     def start_xvfb(self):
         # -displayfd: Xvfb picks a free display itself and writes its number, so parallel tests
         # never race for one.
@@ -373,7 +448,7 @@ class Bench:
              f"{self.args.screen}x{self.args.depth}",
              "-nolisten", "tcp", "-noreset"],
             pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=self.xvfb_log,
-            stderr=subprocess.STDOUT)
+            stderr=subprocess.STDOUT, start_new_session=True)
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + 20
@@ -395,12 +470,13 @@ class Bench:
         self.env["XDG_PICTURES_DIR"] = os.path.join(self.workdir, "Imagens")
         os.makedirs(self.env["XDG_PICTURES_DIR"], exist_ok=True)
 
+    @bounded("openbox to manage the screen (to own the WM_S0 selection)", 30)
     def start_window_manager(self):
         """openbox, once it manages the screen (it then owns the WM_S0 selection)."""
         self.wm_log = open(os.path.join(self.workdir, "openbox.log"), "wb")
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                    stdin=subprocess.DEVNULL, stdout=self.wm_log,
-                                   stderr=subprocess.STDOUT)
+                                   stderr=subprocess.STDOUT, start_new_session=True)
         deadline = time.monotonic() + 20
         while subprocess.run([self.args.window_tool, "0", "wm"], env=self.env).returncode != 0:
             if self.wm.poll() is not None or time.monotonic() > deadline:
@@ -423,6 +499,7 @@ class Bench:
             raise Failure(f"{' '.join(command)} failed: {done.stderr.decode(errors='replace')}")
         return done.stdout
 
+    @bounded("the Curvana window to appear, take the focus and show a steady first frame", 40)
     def start_program(self):
         self.launch()
         found = self.x("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Curvana$")
@@ -431,11 +508,15 @@ class Bench:
 
     def launch(self):
         self.program_log = open(os.path.join(self.workdir, "curvana.log"), "wb")
+        stdin = open(self.args.stdin, "rb") if self.args.stdin else subprocess.DEVNULL
         self.program = subprocess.Popen([self.args.curvana] + self.args.option, env=self.env,
                                         cwd=self.workdir,
-                                        stdin=subprocess.DEVNULL, stdout=self.program_log,
-                                        stderr=subprocess.STDOUT)
+                                        stdin=stdin, stdout=self.program_log,
+                                        stderr=subprocess.STDOUT, start_new_session=True)
+        if self.args.stdin:
+            stdin.close()
 
+    @bounded("the window to take the focus and show a steady frame", 30)
     def settle(self):
         # Keys sent before the window has the focus and shows its first frame are lost.
         deadline = time.monotonic() + 20
@@ -473,6 +554,10 @@ class Bench:
         return tuple(v[:4]), tuple(v[4:8]), bool(v[8]), bool(v[9])
 
     def send(self, kind, arg):
+        with step(f"xdotool to send {kind} {arg}"):
+            self._send(kind, arg)
+
+    def _send(self, kind, arg):
         delay = str(self.args.key_delay)
         if kind == "pointer":
             # Screen points to window points, at the device pixel of the screen pixel's centre.
@@ -498,12 +583,14 @@ class Bench:
         else:
             self.x("xdotool", "type", "--delay", delay, "--", arg, timeout=60)
 
+    @bounded("the close request to reach the window", 30)
     def close_window(self):
         self.x(self.args.close_tool, self.window)
 
 
 # ---- The modes ----
 
+@bounded("curvana-render to play the script")
 def render(args, script, workdir):
     """curvana-render's run of `script`: ({line: screen file after that line}, ended status or
     None while the program still waits for keys)."""
@@ -515,7 +602,7 @@ def render(args, script, workdir):
         script = os.path.join(workdir, "keys-for-renderer.keys")
     explore = ["--explore"] if args.explore else []
     done = subprocess.run([args.render, *explore, "--script", script, "--checkpoints", prefix,
-                           final], capture_output=True, timeout=120)
+                           final], capture_output=True, timeout=STEP_LIMIT_S)
     if done.returncode != 0:
         raise Failure("curvana-render failed: " + done.stderr.decode(errors="replace"))
     result = done.stdout.decode().split()
@@ -530,6 +617,11 @@ def render(args, script, workdir):
 def wait_for_screen(bench, expected, stall_s, limit_s, what, outdir):
     """Waits until the window shows `expected`; fails once the window has stopped changing for
     `stall_s` seconds (or after `limit_s` in all) without showing it."""
+    with step(f"{what}: the window to show the scripted render", limit_s + 5):
+        _wait_for_screen(bench, expected, stall_s, limit_s, what, outdir)
+
+
+def _wait_for_screen(bench, expected, stall_s, limit_s, what, outdir):
     start = time.monotonic()
     time.sleep(0.1)  # let the last keys arrive before the first look
     last, last_change = None, time.monotonic()
@@ -560,6 +652,7 @@ def wait_for_screen(bench, expected, stall_s, limit_s, what, outdir):
 
 
 def wait_exit(bench, seconds):
+    """The program's exit status, or None when it is still running after `seconds`."""
     try:
         return bench.program.wait(seconds)
     except subprocess.TimeoutExpired:
@@ -598,7 +691,7 @@ def mode_compare(args, workdir, outdir):
                 return
             plot = kind == "wait-plot"
             wait_for_screen(bench, read_ppm(screens[line]), stall_s=20 if plot else 3,
-                            limit_s=240 if plot else 30, what=f"line {line}", outdir=outdir)
+                            limit_s=55 if plot else 30, what=f"line {line}", outdir=outdir)
         if args.picture:
             # While exploring the window shows a cursor over the picture, which F12 does not
             # keep: the picture is the plot as the program drew it.
@@ -612,6 +705,23 @@ def mode_compare(args, workdir, outdir):
             raise Failure(f"closing the window at the end: exit status {status}, expected 0")
 
 
+def mode_given(args, workdir, outdir):
+    screens, ended = render(args, args.script, workdir)
+    if ended is not None:
+        raise Failure("the script of a given set must leave the program running")
+    expected = read_ppm(os.path.join(workdir, "expected-end.ppm"))
+    with Bench(args, workdir) as bench:
+        bench.start_xvfb()
+        bench.start_program()
+        wait_for_screen(bench, expected, stall_s=3, limit_s=30, what="given equations",
+                        outdir=outdir)
+        bench.close_window()
+        status = wait_exit(bench, PROMPT_EXIT_S)
+        if status != 0:
+            raise Failure(f"closing the window: exit status {status}, expected 0")
+
+
+@bounded("F12 to keep one picture and its 4x copy", 30)
 def check_picture(bench, expected, workdir, outdir):
     """F12, held long enough to repeat, keeps one picture of the screen: a PNG equal to the
     scripted render and its 4x copy, both in the pictures folder, named in the title."""
@@ -679,7 +789,8 @@ def mode_close(args, workdir, outdir):
             raise Failure("the screen was still changing before the close")
         start = time.monotonic()
         bench.close_window()
-        status = wait_exit(bench, 20)
+        with step("curvana to end after the close request", 25):
+            status = wait_exit(bench, 20)
         took = time.monotonic() - start
         if status is None:
             raise Failure("curvana did not end within 20 s of the close request")
@@ -715,40 +826,40 @@ def play_to_stage(args, bench, steps):
 
 
 def mode_signal(args, workdir, outdir):
-    import signal
     steps = parse_script(args.script)
     with Bench(args, workdir) as bench:
         bench.start_xvfb()
         for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
-            busy = play_to_stage(args, bench, steps)
-            if busy:
-                # A stop and a continue in the middle of the plot leave it running. SIGSTOP is the
-                # stop of Ctrl+Z's SIGTSTP, which the program leaves at its default action, but
-                # one the kernel never discards for a process group without a terminal.
-                bench.program.send_signal(signal.SIGSTOP)
-                time.sleep(0.3)
-                stopped = bench.capture()
-                time.sleep(0.5)
-                if bench.capture() != stopped:
-                    raise Failure("the screen kept changing while the program was stopped")
-                bench.program.send_signal(signal.SIGCONT)
-                time.sleep(0.5)
-                if bench.capture() == stopped:
-                    raise Failure("the plot did not go on after SIGCONT")
-            start = time.monotonic()
-            bench.program.send_signal(sig)
-            status = wait_exit(bench, 20)
-            took = time.monotonic() - start
-            if status is None:
-                raise Failure(f"{sig.name}: curvana did not end within 20 s")
-            log(f"{sig.name} {'while the screen was changing' if busy else 'at rest'}: "
-                f"status {status} after {took:.2f} s")
-            if status != -sig:
-                raise Failure(f"{sig.name}: exit status {status}, expected death by signal "
-                              f"{int(sig)} (shell status {128 + sig}): "
-                              + bench.read_log("curvana.log"))
-            if took > PROMPT_EXIT_S:
-                raise Failure(f"{sig.name}: took {took:.2f} s to end, more than {PROMPT_EXIT_S} s")
+            with step(f"{sig.name} at this stage: the program to reach it and end by it"):
+                busy = play_to_stage(args, bench, steps)
+                if busy:
+                    # A stop and a continue in the middle of the plot leave it running. SIGSTOP is the
+                    # stop of Ctrl+Z's SIGTSTP, which the program leaves at its default action, but
+                    # one the kernel never discards for a process group without a terminal.
+                    bench.program.send_signal(signal.SIGSTOP)
+                    time.sleep(0.3)
+                    stopped = bench.capture()
+                    time.sleep(0.5)
+                    if bench.capture() != stopped:
+                        raise Failure("the screen kept changing while the program was stopped")
+                    bench.program.send_signal(signal.SIGCONT)
+                    time.sleep(0.5)
+                    if bench.capture() == stopped:
+                        raise Failure("the plot did not go on after SIGCONT")
+                start = time.monotonic()
+                bench.program.send_signal(sig)
+                status = wait_exit(bench, 20)
+                took = time.monotonic() - start
+                if status is None:
+                    raise Failure(f"{sig.name}: curvana did not end within 20 s")
+                log(f"{sig.name} {'while the screen was changing' if busy else 'at rest'}: "
+                    f"status {status} after {took:.2f} s")
+                if status != -sig:
+                    raise Failure(f"{sig.name}: exit status {status}, expected death by signal "
+                                  f"{int(sig)} (shell status {128 + sig}): "
+                                  + bench.read_log("curvana.log"))
+                if took > PROMPT_EXIT_S:
+                    raise Failure(f"{sig.name}: took {took:.2f} s to end, more than {PROMPT_EXIT_S} s")
 
 
 def mode_nodisplay(args, workdir, outdir):
@@ -782,28 +893,35 @@ def mode_depth(args, workdir, outdir):
     with Bench(args, workdir) as bench:
         bench.start_xvfb()
         bench.launch()
-        deadline = time.monotonic() + 20
-        while True:
-            if bench.program.poll() is not None:
-                status = bench.program.returncode
-                out = bench.read_log("curvana.log")
-                log(f"depth {args.depth}: no window, status {status}, output {out!r}")
-                if "Erro (" not in out or ") ao inicializar o sistema." not in out:
-                    raise Failure("the program ended without the start-up failure message")
-                if status != 1:
-                    raise Failure(f"exit status {status}, expected 1")
-                return
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Curvana$"],
-                                   env=bench.env, capture_output=True)
-            if found.returncode == 0 and found.stdout.split():
-                bench.window = found.stdout.split()[0].decode()
-                break
-            if time.monotonic() > deadline:
-                raise Failure("neither a window nor an end within 20 s")
-            time.sleep(0.05)
+        with step(f"a window or the start-up failure at depth {args.depth}", 30):
+            window_or_end(bench, args, time.monotonic() + 20)
+        if bench.window is None:
+            return
         bench.settle()
         wait_for_screen(bench, read_ppm(screens[0]), stall_s=3, limit_s=30,
                         what=f"depth {args.depth}", outdir=outdir)
+
+
+def window_or_end(bench, args, deadline):
+    """Waits for the program's window (bench.window) or its end with the start-up failure."""
+    while True:
+        if bench.program.poll() is not None:
+            status = bench.program.returncode
+            out = bench.read_log("curvana.log")
+            log(f"depth {args.depth}: no window, status {status}, output {out!r}")
+            if "Erro (" not in out or ") ao inicializar o sistema." not in out:
+                raise Failure("the program ended without the start-up failure message")
+            if status != 1:
+                raise Failure(f"exit status {status}, expected 1")
+            return
+        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Curvana$"],
+                               env=bench.env, capture_output=True)
+        if found.returncode == 0 and found.stdout.split():
+            bench.window = found.stdout.split()[0].decode()
+            break
+        if time.monotonic() > deadline:
+            raise Failure("neither a window nor an end within 20 s")
+        time.sleep(0.05)
 
 
 def mode_screens(args, workdir, outdir):
@@ -816,14 +934,15 @@ def mode_screens(args, workdir, outdir):
         bench.start_program()
 
         def until(what, test):
-            deadline = time.monotonic() + 10
-            while True:
-                state = bench.where()
-                if test(*state):
-                    return state
-                if time.monotonic() > deadline:
-                    raise Failure(f"{what}: the window is at {state}")
-                time.sleep(0.05)
+            with step(f"{what}: the window manager to place the window", 15):
+                deadline = time.monotonic() + 10
+                while True:
+                    state = bench.where()
+                    if test(*state):
+                        return state
+                    if time.monotonic() > deadline:
+                        raise Failure(f"{what}: the window is at {state}")
+                    time.sleep(0.05)
 
         def check(what):
             wait_for_screen(bench, expected, stall_s=3, limit_s=30, what=what, outdir=outdir)
@@ -891,7 +1010,9 @@ def main():
                              "render presses the script's keys as the window does")
     parser.add_argument("--option", action="append", default=[],
                         help="a command-line option for the program")
-    parser.add_argument("mode", choices=["compare", "close", "nodisplay", "depth", "screens", "signal"])
+    parser.add_argument("--stdin", help="a file for the program's standard input")
+    parser.add_argument("mode", choices=["compare", "close", "nodisplay", "depth", "screens", "signal",
+                                         "given"])
     parser.add_argument("script", nargs="?")
     args = parser.parse_args()
 
@@ -900,17 +1021,26 @@ def main():
             log(f"{tool} is missing (scripts/install-deps test installs it)")
             return 1
     # The program runs in a scratch directory: make every path independent of the caller's.
-    for name in ("curvana", "render", "close_tool", "window_tool", "script"):
+    for name in ("curvana", "render", "close_tool", "window_tool", "script", "stdin"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     os.makedirs(args.out, exist_ok=True)
     for old in os.listdir(args.out):
         if old.endswith(".png"):
             os.remove(os.path.join(args.out, old))
+    signal.signal(signal.SIGALRM, _overran)
+
+    def terminated(signum, frame):
+        raise Failure(f"ended by signal {signum} (CTest's timeout?)")
+
+    # A SIGTERM ends the test like a failure: the bench stops what it started, the scratch
+    # directory goes.
+    signal.signal(signal.SIGTERM, terminated)
     with tempfile.TemporaryDirectory(prefix="curvana-e2e-") as workdir:
         try:
             {"compare": mode_compare, "close": mode_close, "nodisplay": mode_nodisplay,
-             "depth": mode_depth, "screens": mode_screens, "signal": mode_signal}[args.mode](args, workdir, args.out)
+             "depth": mode_depth, "screens": mode_screens, "signal": mode_signal,
+             "given": mode_given}[args.mode](args, workdir, args.out)
         except Failure as failure:
             log(f"FAILED: {failure}")
             for name in ("curvana.log", "xvfb.log", "openbox.log"):

@@ -2,9 +2,10 @@
 // equations stored and text from input methods (headful.test.mjs has what needs a real window).
 import assert from "node:assert/strict";
 import fs from "node:fs";
-import { describe, test } from "node:test";
+import { describe } from "node:test";
 
 import * as h from "./harness.mjs";
+import { test } from "./harness.mjs";
 
 // Every panel of the page shown to the user, by id (the no-JavaScript one has none), and the text
 // of each.

@@ -1,12 +1,14 @@
 // The picture fills the page's stage on the screens schools have, at their pixel ratios: what the
 // browser shows, sampled at every screen pixel's centre, is the scripted render; the picture
-// covers the stage's limiting dimension on whole device pixels; the controls take no room.
+// covers the stage's limiting dimension on whole device pixels; on these screens the controls fit
+// in a margin beside or above the picture and take it no room.
 import assert from "node:assert/strict";
-import { after, before, describe, test } from "node:test";
+import { after, before, describe } from "node:test";
 
 import { PNG } from "pngjs";
 
 import * as h from "./harness.mjs";
+import { test } from "./harness.mjs";
 
 // Where the stage and the canvas are, in device pixels, from the page's own layout.
 function layout(page) {
@@ -21,6 +23,7 @@ function layout(page) {
       canvas: { x: c.left * dpr, y: c.top * dpr, w: c.width * dpr, h: c.height * dpr },
       backing: [canvas.width, canvas.height],
       placement: window.curvanaFit.placement,
+      bar: window.curvanaFit.bar,
     };
   });
 }
@@ -58,17 +61,19 @@ async function check(page, label, expected, shoot = () => page.screenshot()) {
     }
   const diff = h.compare(label, expected, seen);
   if (diff) problems.push(diff);
-  // The margins are black: the page's controls are out of sight. (At a fractional viewport in
-  // device pixels the screenshot's last row or column is only partly the page's.)
+  // The margins are black but for the page's controls. (At a fractional viewport in device
+  // pixels the screenshot's last row or column is only partly the page's.)
   const full_w = Math.floor(stage.w + 1e-6), full_h = Math.floor(stage.h + 1e-6);
   const mid = Math.floor(y + h_ / 2), centre = Math.floor(x + w / 2);
+  const [bx, by, bw, bh] = at.bar;
+  const on_bar = (px, py) => px >= bx && px < bx + bw && py >= by && py < by + bh;
   for (let px = 0; px < full_w; px++)
-    if ((px < x || px >= x + w) && pixel(px, mid) !== 0) {
+    if ((px < x || px >= x + w) && !on_bar(px, mid) && pixel(px, mid) !== 0) {
       problems.push(`margin pixel (${px}, ${mid}) is ${pixel(px, mid).toString(16)}`);
       break;
     }
   for (let py = 0; py < full_h; py++)
-    if ((py < y || py >= y + h_) && pixel(centre, py) !== 0) {
+    if ((py < y || py >= y + h_) && !on_bar(centre, py) && pixel(centre, py) !== 0) {
       problems.push(`margin pixel (${centre}, ${py}) is ${pixel(centre, py).toString(16)}`);
       break;
     }
@@ -142,34 +147,11 @@ describe("the picture fills the page", () => {
     await again.goto(server.url);
     await h.wait_idle(again);
     assert.equal((await layout(again)).placement[4], 1);
-    await again.mouse.move(viewport.width - 40, 10);
     await again.locator("#whole").click();
     await again.waitForFunction(() => window.curvanaFit.placement[4] === 0);
-    // The controls float over the picture's edge while shown: away from them, they go.
-    await again.mouse.move(viewport.width / 2, viewport.height / 2);
-    await again.waitForFunction(() => getComputedStyle(document.getElementById("bar")).opacity === "0");
     assert.equal(await again.evaluate(() => localStorage.getItem("curvana.escalaInteira")), "0");
     assert.equal(await check(again, "fit-whole-off", expected), "");
     assert.deepEqual(errors, []);
     await context.close();
-  });
-
-  test("the controls show near the pointer or with the focus, with targets of 44 pixels", async () => {
-    const { page } = await h.open_page(browser, server.url, { viewport: { width: 1280, height: 960 } });
-    const opacity = () => page.locator("#bar").evaluate((b) => getComputedStyle(b).opacity);
-    await page.mouse.move(640, 600);
-    await page.waitForFunction(() => getComputedStyle(document.getElementById("bar")).opacity === "0");
-    await page.mouse.move(1200, 10);
-    await page.waitForFunction(() => getComputedStyle(document.getElementById("bar")).opacity === "1");
-    await page.mouse.move(640, 600);
-    await page.waitForFunction(() => getComputedStyle(document.getElementById("bar")).opacity === "0");
-    await page.locator("#fullscreen").focus();
-    await page.waitForFunction(() => getComputedStyle(document.getElementById("bar")).opacity === "1");
-    for (const id of ["#whole", "#fullscreen"]) {
-      const box = await page.locator(id).boundingBox();
-      assert.ok(box.width >= 44 && box.height >= 44, `${id} is ${box.width}x${box.height}`);
-    }
-    assert.equal(await opacity(), "1");
-    await page.context().close();
   });
 });

@@ -1,15 +1,20 @@
 // Shared pieces of the browser tests: a local server for the built page, the system's Chromium
-// through Playwright, key scripts played as key presses, and the canvas read back as palette
+// through Playwright or its Firefox ESR through WebDriver BiDi (firefox.mjs), key scripts played as key presses, and the canvas read back as palette
 // indices to compare with the scripted render of the desktop build.
+import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
+import * as node_test from "node:test";
 import { after, before } from "node:test";
 import { fileURLToPath } from "node:url";
 
 import { chromium } from "playwright-core";
 import { PNG } from "pngjs";
+
+import { Firefox } from "./firefox.mjs";
+export { firefox_path } from "./firefox.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, "../..");
@@ -49,7 +54,20 @@ export function chromium_path() {
   throw new Error("Chromium is missing: scripts/install-deps web installs Debian's chromium");
 }
 
-export async function launch() {
+// node:test's `test` with a deadline: a test that has not ended in a minute (or in the
+// `timeout` it names) fails under its own name, and the suite goes on.
+export const TEST_TIMEOUT = 60000;
+export function test(name, options, fn) {
+  if (typeof options === "function") (fn = options), (options = {});
+  return node_test.test(name, { timeout: TEST_TIMEOUT, ...options }, fn);
+}
+
+// The browsers a test can run in: `launch(name)` starts either, headless, and `open_page` opens
+// the page in it the same way.
+export const BROWSERS = ["chromium", "firefox"];
+
+export async function launch(name = "chromium", options = {}) {
+  if (name === "firefox") return Firefox.launch(options);
   return chromium.launch({
     executablePath: chromium_path(),
     headless: true,
@@ -63,22 +81,24 @@ export async function launch() {
   });
 }
 
-// A fresh page at the Curvana URL, once the program waits for its first key.
 // The page's server and a browser for the tests of one suite: started before them, closed after
-// them; `started` receives { server, browser } once both are up.
-export function browser_suite(started) {
+// them; `started` receives { server, browser } once both are up. `name` is "chromium" or
+// "firefox".
+export function browser_suite(started, name = "chromium", options = {}) {
   let server, browser;
   before(async () => {
     server = await serve();
-    browser = await launch();
+    browser = await launch(name, options);
     started({ server, browser });
-  });
+  }, { timeout: 60000 });
   after(async () => {
     await browser?.close();
     await server?.close();
-  });
+  }, { timeout: 30000 });
 }
 
+// A fresh page at the Curvana URL, once the program waits for its first key; in its own context
+// of the browser, Chromium or Firefox.
 export async function open_page(browser, url, options = {}) {
   const context = await browser.newContext({
     viewport: options.viewport || { width: 1024, height: 768 },
@@ -222,6 +242,7 @@ export const codes_of = (lines) => lines.flatMap((l) => (l.keys || []).flatMap((
 // Presses a key. Playwright knows the keys of a US keyboard; a character from another layout
 // ("ç" on a Portuguese one) is sent as the key event such a keyboard makes.
 export async function press(page, key) {
+  if (page.browserName === "firefox") return page.keyboard.press(key);  // BiDi takes any character
   try {
     await page.keyboard.press(key);
   } catch (e) {
@@ -230,6 +251,48 @@ export async function press(page, key) {
     await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key, text: key, unmodifiedText: key });
     await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key });
     await cdp.detach();
+  }
+}
+
+// Plays a key script in a page of its own and holds the canvas against the scripted render of the
+// desktop build. As in the end-to-end suite, the screen is compared after every line, once the
+// program has read all its keys and waits for the next, with the scripted render of the codes
+// sent so far; a line followed by wait-plot (its keys start a plot, or come during one) is
+// compared at the wait-plot, once the plot is drawn.
+export async function play_scenario(browser, url, file, prefix = "") {
+  const name = prefix + path.basename(file, ".keys");
+  const lines = parse_script(fs.readFileSync(file, "utf8"));
+  const codes = codes_of(lines);
+  const printed = scripted_codes(file);
+  if (printed) assert.deepEqual(codes, printed, "the script's codes as the renderer reads them");
+  const { page, errors } = await open_page(browser, url);
+  try {
+    let sent = 0;
+    for (const [index, line] of lines.entries()) {
+      for (const key of line.keys || []) {
+        await press(page, key.key);
+        sent += key.codes.length;
+      }
+      if (lines[index + 1]?.wait) continue;
+      await wait_idle(page);
+      const label = `${name}-line${line.line}`;
+      const expected = scripted_render(label, codes.slice(0, sent));
+      assert.equal(compare(label, expected, await canvas_indices(page)), "", `line ${line.line}`);
+      if (expected.ended !== undefined) {
+        const ended = await page.evaluate(() => window.curvanaPage.ended);
+        assert.equal(ended, expected.ended, `line ${line.line}: ended`);
+      }
+    }
+    assert.deepEqual(errors, []);
+    // The waits' saved call stacks stay well inside the room the build gives them.
+    const [peak, room] = await page.evaluate(() => [
+      window.curvanaPage.asyncifyPeak,
+      window.curvanaPage.asyncifyStackSize(),
+    ]);
+    assert.ok(4 * peak <= room && (peak > 0 || codes.length === 0),
+      `Asyncify stack peak ${peak} of ${room} bytes`);
+  } finally {
+    await page.context().close();
   }
 }
 

@@ -4,11 +4,12 @@
 // browser froze as well, side by side with one left in view.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { after, before, describe, test } from "node:test";
+import { after, before, describe } from "node:test";
 
 import { chromium } from "playwright-core";
 
 import * as h from "./harness.mjs";
+import { test } from "./harness.mjs";
 import { CANVAS_INDICES, RawChrome, STEPS_AND_TIME, start_x } from "./window.mjs";
 
 // Three trigonometric curves, about 48 s of plotting: Novo and an equation, three times, then
@@ -66,7 +67,7 @@ describe("the page in a real window", () => {
   // Playwright keeps every page it drives visible (its focus emulation counts as a capture of the
   // page), so this test drives a Chromium of its own over the DevTools pipe: a minimised window's
   // page is hidden for real, its timers throttled, and a hidden page may be frozen.
-  test("30 s minimised, or frozen as well, leave the plot where one in view is, with the same picture", async () => {
+  test("30 s minimised, or frozen as well, leave the plot where one in view is, with the same picture", { timeout: 120000 }, async () => {
     const chrome = await RawChrome.start(display);
     try {
       const names = ["in view", "minimised", "minimised and frozen"];

@@ -2,9 +2,10 @@
 // closing screen after "Sair", opening from disk, and pages that cannot run the program.
 import assert from "node:assert/strict";
 import { pathToFileURL } from "node:url";
-import { describe, test } from "node:test";
+import { describe } from "node:test";
 
 import * as h from "./harness.mjs";
+import { test } from "./harness.mjs";
 
 describe("the browser page", () => {
   let server, browser;
@@ -122,9 +123,8 @@ describe("the browser page", () => {
     const whole = () => localStorage.setItem("curvana.escalaInteira", "1");
     for (const [viewport, scale] of [
       [{ width: 1400, height: 1100 }, 2],
-      [{ width: 1400, height: 1010 }, 2],
-      [{ width: 1400, height: 960 }, 2],   // the controls float over the edge: they take no rows
-      [{ width: 1400, height: 959 }, 1],   // one row short
+      [{ width: 1560, height: 960 }, 2],   // the controls in the margin beside the picture
+      [{ width: 1400, height: 960 }, 1],   // no margin holds them: they take their room
       [{ width: 1000, height: 1400 }, 1],
       [{ width: 2000, height: 1500 }, 3],
     ]) {
@@ -157,7 +157,6 @@ describe("the browser page", () => {
     await page.waitForFunction(() => document.fullscreenElement !== null);
     await page.keyboard.press("Alt+Enter");
     await page.waitForFunction(() => document.fullscreenElement === null);
-    await page.mouse.move(1000, 10);  // the controls show when the pointer comes near them
     await page.click("#fullscreen");
     await page.waitForFunction(() => document.fullscreenElement !== null);
     assert.equal(await full(), true);

@@ -4,11 +4,12 @@
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { describe, test } from "node:test";
+import { describe } from "node:test";
 
 import { PNG } from "pngjs";
 
 import * as h from "./harness.mjs";
+import { test } from "./harness.mjs";
 
 const index = new Map(h.PALETTE.map((rgb, i) => [rgb, i]));
 
@@ -81,7 +82,6 @@ describe("the picture control", () => {
     assert.ok(box.width >= 44 && box.height >= 44, `the button is ${box.width}x${box.height}`);
 
     await page.evaluate(() => (window.curvanaPage.keyLog = []));
-    await page.mouse.move(1000, 5);  // the page's controls show when the pointer comes near them
     await check_pictures("picture-click", await save(page, () => button.click()), expected);
     // From the keyboard: focused, then Enter and Space; neither key reaches the program.
     for (const key of ["Enter", " "]) {

@@ -6,11 +6,12 @@ import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
-import { after, before, describe, test } from "node:test";
+import { after, before, describe } from "node:test";
 
 import { chromium } from "playwright-core";
 
 import * as h from "./harness.mjs";
+import { test } from "./harness.mjs";
 
 const have = (tool) => {
   try {

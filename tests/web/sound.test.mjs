@@ -5,9 +5,10 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
-import { describe, test } from "node:test";
+import { describe } from "node:test";
 
 import * as h from "./harness.mjs";
+import { test } from "./harness.mjs";
 
 const trace_tool = process.env.CURVANA_TRACE || path.join(h.root, "build/tests/curvana-trace");
 const script = path.join(h.root, "tests/web/trace/parabola.keys");
@@ -48,7 +49,6 @@ describe("the page's audio trace", () => {
     assert.ok(box.width >= 44 && box.height >= 44, JSON.stringify(box));
     assert.equal(await som.evaluate((b) => b.tagName === "BUTTON" && b.tabIndex >= 0), true);
     assert.equal(await som.getAttribute("aria-pressed"), "false");
-    await page.mouse.move(1000, 5);  // the page's controls show when the pointer comes near them
     await som.click();
     assert.equal(await som.getAttribute("aria-pressed"), "true");
     assert.equal(await page.evaluate(() => localStorage.getItem("curvana.som")), "1");
@@ -64,7 +64,6 @@ describe("the page's audio trace", () => {
     await page.reload();
     await h.wait_idle(page);
     assert.equal(await som.getAttribute("aria-pressed"), "true", "remembered");
-    await page.mouse.move(1000, 5);  // the page's controls show when the pointer comes near them
     await som.click();
     assert.equal(await som.getAttribute("aria-pressed"), "false");
     assert.equal(await say.textContent(), "Som desligado.");
@@ -93,7 +92,6 @@ describe("the page's audio trace", () => {
     const desktop = JSON.parse(fs.readFileSync(steps_file, "utf8"));
 
     const { page, context, errors } = await h.open_page(browser, server.url);
-    await page.mouse.move(1000, 5);  // the page's controls show when the pointer comes near them
     await page.locator("#som").click();
     await page.evaluate(() => (window.curvanaSound.log = []));
     for (const line of h.parse_script(fs.readFileSync(script, "utf8")))

@@ -1,9 +1,10 @@
 // Phones, tablets and the mouse in the page: the on-screen keypad, taps and clicks on the menu and
 // the finished plot, gestures that type nothing, and a page that never scrolls.
 import assert from "node:assert/strict";
-import { describe, test } from "node:test";
+import { describe } from "node:test";
 
 import * as h from "./harness.mjs";
+import { test } from "./harness.mjs";
 
 const PHONES = [
   { name: "phone portrait", viewport: { width: 375, height: 667 } },
@@ -227,7 +228,6 @@ describe("touch and mouse", () => {
     assert.equal(await page.locator("#keytoggle").getAttribute("aria-pressed"), "false");
     const hidden = await page.locator("#screen").boundingBox();
 
-    await page.mouse.move(1000, 5);  // the page's controls show when the pointer comes near them
     await page.click("#keytoggle");
     await page.locator("#keypad").waitFor({ state: "visible" });
     // The picture makes room: it lies clear of the keypad.
@@ -257,7 +257,6 @@ describe("touch and mouse", () => {
     await h.wait_idle(page);
     assert.equal(await page.locator("#keypad").isVisible(), true);
     assert.equal(await page.evaluate(() => localStorage.getItem("curvana.teclado")), "1");
-    await page.mouse.move(700, 5);
     await page.click("#keytoggle");
     assert.equal(await page.locator("#keypad").isVisible(), false);
     await page.reload();
@@ -270,7 +269,6 @@ describe("touch and mouse", () => {
   test("on a touch device the keypad's control hides it, and the choice outlasts a reload", async () => {
     const { page, context } = await open_device(browser, server.url, PHONES[0].viewport);
     const small = await page.locator("#screen").boundingBox();
-    await page.touchscreen.tap(10, 5);  // a tap near the top shows the page's controls
     await page.locator("#keytoggle").tap();
     assert.equal(await page.locator("#keypad").isVisible(), false);
     await page.reload();
