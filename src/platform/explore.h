@@ -130,7 +130,8 @@ bool offer(Key key, Modifiers mods, const uint8_t* fb);
 // A key went to the program (Escape leaves the plot screen): the cursor goes.
 void leave();
 
-// The cursor's column to show over the picture; -1 when none is shown.
+// The cursor's column to show over the picture; -1 when none is shown: before the first key that
+// places it on this plot, and once a key went to the program.
 int cursor();
 
 // `fb` with the cursor shown at column `col` (0 to 639): the column's black pixels in yellow,

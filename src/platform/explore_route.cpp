@@ -52,7 +52,6 @@ bool offer(Key key, Modifiers mods, const uint8_t* fb) {
     s.plot_revision = plot_log().revision();
     s.col = 320;
   }
-  s.shown = true;
   if (action == Action::sweep) {
     say(s.plot.sweep_words());
     play(s.plot.sweep());
@@ -62,6 +61,9 @@ bool offer(Key key, Modifiers mods, const uint8_t* fb) {
   const bool stuck =
       col == s.col && (action == Action::next_point || action == Action::previous_point);
   s.col = col;
+  // The cursor shows once a key has placed it: hearing the sweep or asking where it stands shows
+  // nothing new.
+  if (action != Action::where) s.shown = true;
   if (stuck) {
     say(action == Action::next_point ? "Nenhum ponto notável à direita."
                                      : "Nenhum ponto notável à esquerda.");
