@@ -1,9 +1,12 @@
 // The desktop window's presents: after any sequence of drawing, the window's pixels are the
 // framebuffer at the window's placement, whether a present sent the whole screen or only the
 // tiles that changed. Runs on SDL's memory-only "dummy" video driver, asked for by name, so the
-// window surface can be read back without a display.
+// window surface can be read back without a display; and on a private Xvfb of each depth, where
+// the window surface has the X visual's own pixel format.
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -23,13 +26,16 @@
 #include "platform/options.h"
 #include "platform/placement.h"
 #include "platform/scaler.h"
+#include "support/child_process.h"
+#include "support/watchdog.h"
 
 namespace {
 
 class DesktopWindow : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
+  void SetUp() override { open_window("dummy"); }
+  void open_window(const char* video_driver) {
+    setenv("SDL_VIDEODRIVER", video_driver, 1);
     platform::set_display(&platform::default_display());
     platform::reset_graphics();
     int16_t driver = DETECT, mode = 0;
@@ -79,11 +85,29 @@ class DesktopWindow : public ::testing::Test {
     return code;
   }
 
-  // Every pixel of the window surface against the whole framebuffer converted afresh at the
-  // placement (x, y, w, h), black outside it. Returns "" or the first difference.
+  // Every pixel of the window (its surface, or what its renderer shows) against the whole
+  // framebuffer converted afresh at the placement (x, y, w, h), black outside it, each colour as
+  // the window's pixel format holds it. Returns "" or the first difference.
   std::string compare(int x, int y, int w, int h) {
-    SDL_Surface* s = SDL_GetWindowSurface(window_);
+    SDL_Surface* s = nullptr;
+    SDL_Surface* shown = nullptr;  // the renderer's output, read back
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window_)) {
+      int rw = 0, rh = 0;
+      SDL_GetRendererOutputSize(renderer, &rw, &rh);
+      shown = SDL_CreateRGBSurfaceWithFormat(0, rw, rh, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!shown || SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, shown->pixels,
+                                         shown->pitch) != 0)
+        return std::string("the renderer cannot be read back: ") + SDL_GetError();
+      s = shown;
+    } else {
+      s = SDL_GetWindowSurface(window_);
+    }
     if (!s) return "no window surface";
+    std::string found = compare_surface(s, x, y, w, h);
+    if (shown) SDL_FreeSurface(shown);
+    return found;
+  }
+  std::string compare_surface(SDL_Surface* s, int x, int y, int w, int h) {
     platform::Placement where = platform::place(s->w, s->h, platform::options().whole_scale);
     if (where.x != x || where.y != y || where.w != w || where.h != h)
       return "placed at " + std::to_string(where.x) + ", " + std::to_string(where.y) + " size " +
@@ -95,6 +119,13 @@ class DesktopWindow : public ::testing::Test {
     for (int i = 0; i < 16; ++i) colours[i] = platform::palette_rgb(i);
     fresh.convert(platform::framebuffer(), platform::Rect{0, 0, 640, 480}, colours, want.data(),
                   s->w);
+    // Each colour as the format keeps it (5 or 6 bits a channel at 15 and 16 bits).
+    for (uint32_t& rgb : want) {
+      Uint8 r, g, b;
+      SDL_GetRGB(SDL_MapRGB(s->format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF),
+                 s->format, &r, &g, &b);
+      rgb = (uint32_t{r} << 16) | (uint32_t{g} << 8) | b;
+    }
     const int bpp = s->format->BytesPerPixel;
     for (int py = 0; py < s->h; ++py) {
       for (int px = 0; px < s->w; ++px) {
@@ -159,6 +190,77 @@ TEST_F(DesktopWindow, shows_the_framebuffer_after_every_partial_present) {
   ASSERT_EQ(h, w / platform::kWidth * platform::kHeight);
   draw_and_check(1, 60, 0, 0, w, h);
 }
+
+// A private Xvfb whose screen has `depth` bits, on a display it picks itself (-displayfd).
+class XServer {
+ public:
+  bool start(int depth, std::string* why) {
+    int pipe_ends[2];
+    if (pipe(pipe_ends) != 0) return false;
+    const bool started =
+        server_.start({"Xvfb", "-displayfd", std::to_string(pipe_ends[1]), "-screen", "0",
+                       "1280x1024x" + std::to_string(depth), "-nolisten", "tcp"},
+                      testing_support::environment_with("CURVANA_XVFB", "1"), why);
+    close(pipe_ends[1]);
+    std::string number;
+    testing_support::Waiting waiting("Xvfb to name its display");
+    pollfd ready{pipe_ends[0], POLLIN, 0};
+    char c = 0;
+    while (started && number.find('\n') == std::string::npos && poll(&ready, 1, 20000) == 1 &&
+           read(pipe_ends[0], &c, 1) == 1)
+      number += c;
+    close(pipe_ends[0]);
+    if (number.find('\n') == std::string::npos) {
+      if (started) *why = "Xvfb named no display within 20 s";
+      return false;
+    }
+    display = ":" + number.substr(0, number.find('\n'));
+    return true;
+  }
+  std::string display;
+
+ private:
+  testing_support::ChildProcess server_;
+};
+
+// The window on an X screen of each depth SDL's window surface serves: 15 and 16 bits (two bytes
+// a pixel, what the scaler writes converted by SDL), 24 bits (four bytes, written directly), and
+// 30 bits (a renderer and a streaming texture): the changed areas of every partial present land
+// where they belong.
+class DesktopWindowAtDepth : public DesktopWindow, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    if (access("/usr/bin/Xvfb", X_OK) != 0) GTEST_SKIP() << "Xvfb is not installed";
+    // The window is hidden at the end, never destroyed (see SdlDisplay::close): it stays on the
+    // display it was made on for the life of the process, as CTest gives each test.
+    if (SDL_WasInit(SDL_INIT_VIDEO))
+      GTEST_SKIP() << "a window was made earlier in this process: run each test alone";
+    std::string why;
+    ASSERT_TRUE(x_.start(GetParam(), &why)) << why;
+    setenv("DISPLAY", x_.display.c_str(), 1);
+    open_window("x11");
+  }
+  void TearDown() override {
+    if (window_) DesktopWindow::TearDown();
+    unsetenv("DISPLAY");
+  }
+  XServer x_;
+};
+
+TEST_P(DesktopWindowAtDepth, shows_the_framebuffer_after_every_partial_present) {
+  setbkcolor(0);
+  cleardevice();
+  let_it_present();
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  SDL_Surface* surface = SDL_GetRenderer(window_) ? nullptr : SDL_GetWindowSurface(window_);
+  std::printf("depth %d: a %dx%d window, %s\n", GetParam(), w, h,
+              surface ? SDL_GetPixelFormatName(surface->format->format) : "through a renderer");
+  draw_and_check(2, 40, 0, 0, w, h);
+}
+
+INSTANTIATE_TEST_SUITE_P(Depths, DesktopWindowAtDepth, ::testing::Values(15, 16, 24, 30),
+                         [](const auto& info) { return std::to_string(info.param) + "_bits"; });
 
 TEST_F(DesktopWindow, presents_while_delay_waits) {
   setbkcolor(0);

@@ -137,7 +137,7 @@ std::string usage_text() {
          "  --version         mostra a versão e sai\n"
          "\n"
          "Equações dadas (até seis) são digitadas ao iniciar, como pelo teclado: Novo, o\n"
-         "texto, Enter. O sinal de ao quadrado se escreve ², < ou ^2; espaços não contam.\n"
+         "texto, Enter. O sinal de quadrado se escreve ², < ou ^2; espaços não contam.\n"
          "Uma equação sem = que começa por - vem depois de --. Exemplo:\n"
          "  curvana '2x+4=0' 'x²-4=0'\n"
          "\n"

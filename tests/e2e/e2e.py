@@ -8,7 +8,8 @@ Modes:
                    with --picture, F12 at the end must save that screen as a PNG and a 4x copy.
                    The script may also click (see POINTER), compared line by line
   close SCRIPT     play a key script, then close the window the way a window manager does
-                   (WM_DELETE_WINDOW); expect exit status 0 within a few seconds
+                   (WM_DELETE_WINDOW); expect exit status 0 within a few seconds. The window
+                   must first show the script's last screen (--expect-busy: be changing)
   nodisplay        start with a display that is not there; expect the failure message, status 1
   depth SCRIPT     on an X screen of --depth bits: the window shows SCRIPT's first screen, or the
                    program gives the start-up failure message and status 1
@@ -502,9 +503,16 @@ class Bench:
     @bounded("the Curvana window to appear, take the focus and show a steady first frame", 40)
     def start_program(self):
         self.launch()
-        found = self.x("xdotool", "search", "--sync", "--onlyvisible", "--name", "^Curvana$")
+        found = self.x("xdotool", *self.window_search(sync=True))
         self.window = found.split()[0].decode()
         self.settle()
+
+    def window_search(self, sync=False):
+        """xdotool's search for this program's visible window: by its process as well as its
+        title, for the window of a program ended just before (the signal tests start one after
+        another) stays on the server until the server has seen that client go."""
+        return ["search"] + (["--sync"] if sync else []) + [
+            "--all", "--onlyvisible", "--pid", str(self.program.pid), "--name", "^Curvana$"]
 
     def launch(self):
         self.program_log = open(os.path.join(self.workdir, "curvana.log"), "wb")
@@ -769,24 +777,10 @@ def check_picture(bench, expected, workdir, outdir):
 
 def mode_close(args, workdir, outdir):
     steps = parse_script(args.script)
+    expected = stage_screen(args, steps, workdir)
     with Bench(args, workdir) as bench:
         bench.start_xvfb()
-        bench.start_program()
-        for line, kind, arg in steps:
-            if kind == "wait-plot":
-                raise Failure(f"line {line}: a close script ends at the stage to close, "
-                              "without wait-plot")
-            bench.send(kind, arg)
-        time.sleep(args.settle)
-        bench.check_running()
-        before = bench.capture()
-        time.sleep(0.3)
-        after = bench.capture()
-        busy = before != after
-        if args.expect_busy and not busy:
-            raise Failure("the screen was not changing before the close: no plot in progress")
-        if not args.expect_busy and busy:
-            raise Failure("the screen was still changing before the close")
+        busy = play_to_stage(args, bench, steps, expected, outdir) is not None
         start = time.monotonic()
         bench.close_window()
         with step("curvana to end after the close request", 25):
@@ -805,47 +799,95 @@ def mode_close(args, workdir, outdir):
             raise Failure(f"took {took:.2f} s to end, more than {PROMPT_EXIT_S} s")
 
 
-def play_to_stage(args, bench, steps):
-    """Starts the program, plays a close or signal script and tells whether the screen was still
-    changing (a plot in progress) once the keys had settled; fails when that is not as expected."""
-    bench.start_program()
-    for line, kind, arg in steps:
+def stage_screen(args, steps, workdir):
+    """The scripted render of the stage a close or signal script ends at (None with
+    --expect-busy: the script ends in the middle of a plot)."""
+    for line, kind, _ in steps:
         if kind == "wait-plot":
             raise Failure(f"line {line}: the script ends at the stage to test, without wait-plot")
+    if args.expect_busy:
+        return None
+    screens, _ = render(args, args.script, workdir)
+    return read_ppm(screens[steps[-1][0]] if steps else screens[0])
+
+
+def wait_for_change(bench, what, since=None, limit_s=10):
+    """Captures the window until a capture differs from the one before it (or from `since`);
+    returns the seconds between those two captures."""
+    with step(what, limit_s + 5):
+        before, at = (since, time.monotonic()) if since is not None else \
+            (bench.capture(), time.monotonic())
+        deadline = at + limit_s
+        while True:
+            bench.check_running()
+            shot, now = bench.capture(), time.monotonic()
+            if shot != before:
+                return now - at
+            if now > deadline:
+                raise Failure(f"{what}: the window did not change in {limit_s} s")
+            if since is None:
+                before, at = shot, now
+
+
+def play_to_stage(args, bench, steps, expected, outdir):
+    """Starts the program and plays a close or signal script. At rest (`expected`, the stage's
+    scripted render) the window must come to show that stage; with --expect-busy the window must
+    be changing (a plot in progress): returns the seconds between two captures that differed,
+    else None."""
+    bench.start_program()
+    for _, kind, arg in steps:
         bench.send(kind, arg)
-    time.sleep(args.settle)
     bench.check_running()
-    before = bench.capture()
-    time.sleep(0.3)
-    busy = bench.capture() != before
-    if args.expect_busy and not busy:
-        raise Failure("the screen was not changing: no plot in progress")
-    if not args.expect_busy and busy:
-        raise Failure("the screen was still changing")
-    return busy
+    if args.expect_busy:
+        return wait_for_change(bench, "a plot in progress: the window to change")
+    wait_for_screen(bench, expected, stall_s=3, limit_s=30, what="the stage, at rest",
+                    outdir=outdir)
+    return None
+
+
+def process_state(pid):
+    """The process's state letter in /proc (R running, S sleeping, T stopped...)."""
+    with open(f"/proc/{pid}/stat") as f:
+        return f.read().rsplit(")", 1)[1].split()[0]
+
+
+def check_stop_and_continue(bench, interval):
+    """SIGSTOP in the middle of the plot holds the window still, SIGCONT lets the plot go on.
+    SIGSTOP is the stop of Ctrl+Z's SIGTSTP, which the program leaves at its default action, but
+    one the kernel never discards for a process group without a terminal. `interval`: the time
+    between two captures that differed while the plot ran."""
+    pid = bench.program.pid
+    bench.program.send_signal(signal.SIGSTOP)
+    with step("the program to be stopped after SIGSTOP", 10):
+        while process_state(pid) != "T":
+            time.sleep(0.01)
+    # What the program sent before it stopped may still reach the window: the stopped screen is
+    # the first that two captures in a row agree on.
+    with step("the window to come to rest with the program stopped", 15):
+        stopped = bench.capture()
+        while (shot := bench.capture()) != stopped:
+            stopped = shot
+        # Running, the plot changed the window within `interval`; stopped, it must stay as it
+        # is for three times as long.
+        start = time.monotonic()
+        while time.monotonic() - start < 3 * interval:
+            if bench.capture() != stopped:
+                raise Failure("the screen kept changing while the program was stopped")
+    bench.program.send_signal(signal.SIGCONT)
+    wait_for_change(bench, "the plot to go on after SIGCONT", since=stopped)
 
 
 def mode_signal(args, workdir, outdir):
     steps = parse_script(args.script)
+    expected = stage_screen(args, steps, workdir)
     with Bench(args, workdir) as bench:
         bench.start_xvfb()
         for sig in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
             with step(f"{sig.name} at this stage: the program to reach it and end by it"):
-                busy = play_to_stage(args, bench, steps)
+                interval = play_to_stage(args, bench, steps, expected, outdir)
+                busy = interval is not None
                 if busy:
-                    # A stop and a continue in the middle of the plot leave it running. SIGSTOP is the
-                    # stop of Ctrl+Z's SIGTSTP, which the program leaves at its default action, but
-                    # one the kernel never discards for a process group without a terminal.
-                    bench.program.send_signal(signal.SIGSTOP)
-                    time.sleep(0.3)
-                    stopped = bench.capture()
-                    time.sleep(0.5)
-                    if bench.capture() != stopped:
-                        raise Failure("the screen kept changing while the program was stopped")
-                    bench.program.send_signal(signal.SIGCONT)
-                    time.sleep(0.5)
-                    if bench.capture() == stopped:
-                        raise Failure("the plot did not go on after SIGCONT")
+                    check_stop_and_continue(bench, interval)
                 start = time.monotonic()
                 bench.program.send_signal(sig)
                 status = wait_exit(bench, 20)
@@ -859,7 +901,8 @@ def mode_signal(args, workdir, outdir):
                                   f"{int(sig)} (shell status {128 + sig}): "
                                   + bench.read_log("curvana.log"))
                 if took > PROMPT_EXIT_S:
-                    raise Failure(f"{sig.name}: took {took:.2f} s to end, more than {PROMPT_EXIT_S} s")
+                    raise Failure(f"{sig.name}: took {took:.2f} s to end, "
+                                  f"more than {PROMPT_EXIT_S} s")
 
 
 def mode_nodisplay(args, workdir, outdir):
@@ -914,8 +957,8 @@ def window_or_end(bench, args, deadline):
             if status != 1:
                 raise Failure(f"exit status {status}, expected 1")
             return
-        found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Curvana$"],
-                               env=bench.env, capture_output=True)
+        found = subprocess.run(["xdotool", *bench.window_search()], env=bench.env,
+                               capture_output=True, timeout=20)
         if found.returncode == 0 and found.stdout.split():
             bench.window = found.stdout.split()[0].decode()
             break
@@ -955,14 +998,25 @@ def mode_screens(args, workdir, outdir):
             raise Failure(f"the first window with its frame is off the {args.screen} screen")
         check("first window")
 
+        def fills_screen(g, e):
+            """The window with its frame covers the screen (openbox, with no panel, maximises to
+            all of it). The maximised state is set before the window manager has moved and
+            resized the window and changed its frame, so the state alone is no sign that the
+            geometry is final."""
+            return (g[0] - e[0], g[1] - e[2], g[0] + g[2] + e[1], g[1] + g[3] + e[3]) == \
+                (0, 0, screen_w, screen_h)
+
         bench.x(args.window_tool, bench.window, "maximise")
-        maximised, _, _, _ = until("maximise", lambda g, e, m, f: m and g[2] > w)
+        maximised, _, _, _ = until("maximise", lambda g, e, m, f: m and not f and
+                                   fills_screen(g, e) and g[2] > w)
+        log(f"maximised: {maximised}")
         check("maximised")
         bench.send("key", ["F11"])
-        until("full screen", lambda g, e, m, f: f and g[2:] == (screen_w, screen_h))
+        until("full screen", lambda g, e, m, f: f and g == (0, 0, screen_w, screen_h))
         check("full screen")
         bench.send("key", ["F11"])
-        until("F11 again", lambda g, e, m, f: not f and m and g == maximised)
+        until("F11 again", lambda g, e, m, f: not f and m and fills_screen(g, e) and
+              g == maximised)
         check("maximised again")
 
         bench.x(args.window_tool, bench.window, "unmaximise")
@@ -993,8 +1047,6 @@ def main():
     parser.add_argument("--close-tool")
     parser.add_argument("--out", required=True, help="directory for logs and images")
     parser.add_argument("--key-delay", type=int, default=8, help="ms between keys")
-    parser.add_argument("--settle", type=float, default=1.0,
-                        help="close: seconds between the last key and the close request")
     parser.add_argument("--expect-busy", action="store_true",
                         help="close: the screen must be changing (a plot in progress)")
     parser.add_argument("--picture", action="store_true",

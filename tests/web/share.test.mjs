@@ -228,3 +228,25 @@ describe("sets of equations by link", () => {
     await empty.context.close();
   });
 });
+
+describe("sets of equations by link in Firefox ESR", () => {
+  let server, browser;
+  h.browser_suite((started) => ({ server, browser } = started), "firefox");
+
+  test("a link's six equations give the screen typing them gives, from a server and a file", async () => {
+    const expected = h.scripted_render("six-typed", six_codes);
+    for (const [where, url] of [["http", server.url], ["file", pathToFileURL(h.page_file).href]]) {
+      const { page, context, errors } = await h.open_page(browser, url + six_link);
+      assert.equal(h.compare(`firefox-link-six-${where}`, expected, await h.canvas_indices(page)), "", where);
+      assert.deepEqual(errors, [], where);
+      await context.close();
+    }
+    const { page, context } = await h.open_page(browser, server.url + "#eq=x²=4;2x*3");
+    // (The Firefox page has no locators: the note read by script.)
+    const shown = await page.evaluate(() => document.getElementById("share-note").textContent);
+    assert.equal(shown, 'Link não aberto: equação "2x*3": "*" não é um caractere do editor. ' +
+                                   "Nenhuma equação foi digitada.");
+    assert.equal(await stored(page), 0);
+    await context.close();
+  });
+});
