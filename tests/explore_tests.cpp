@@ -491,10 +491,11 @@ TEST_F(ExploreTest, takes_no_key_before_the_plot_is_finished) {
   EXPECT_EQ(platform::explore::cursor(), -1);
 }
 
-TEST(explore_cursor, is_drawn_over_a_copy_of_the_picture_on_its_black_pixels) {
+TEST(explore_cursor, is_drawn_over_a_copy_of_the_picture_on_its_black_and_white_pixels) {
   std::vector<uint8_t> fb(platform::kWidth * platform::kHeight, 0), out(fb.size());
   fb[100 * platform::kWidth + 50] = 12;  // a curve's pixel under the cursor
-  fb[100 * platform::kWidth + 51] = 0;
+  fb[200 * platform::kWidth + 50] = 15;  // the horizontal axis
+  fb[200 * platform::kWidth + 51] = 15;
   const std::vector<uint8_t> before = fb;
   platform::explore::with_cursor(fb.data(), 50, out.data());
   EXPECT_EQ(fb, before);
