@@ -465,6 +465,11 @@ class Bench:
         self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
         for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY"):
             self.env.pop(name, None)
+        # No key repeats but those a test asks for: a key press is xdotool's press and release,
+        # and on a loaded machine the release can come after the server's auto-repeat delay,
+        # typing the key again (an extra Left picks another menu entry, an extra Return opens
+        # the editor again).
+        self.x(self.args.window_tool, "0", "repeat-off")
         # Pictures the window saves (F12) go to the scratch directory, not the user's.
         self.env["HOME"] = self.workdir
         self.env["XDG_CONFIG_HOME"] = os.path.join(self.workdir, "config")
@@ -729,9 +734,11 @@ def check_picture(bench, expected, workdir, outdir):
     """F12, held long enough to repeat, keeps one picture of the screen: a PNG equal to the
     scripted render and its 4x copy, both in the pictures folder, named in the title."""
     folder = os.path.join(workdir, "Imagens")
+    bench.x(bench.args.window_tool, "0", "repeat-on")
     bench.x("xdotool", "keydown", "F12")
     time.sleep(1.0)  # past the server's auto-repeat delay
     bench.x("xdotool", "keyup", "F12")
+    bench.x(bench.args.window_tool, "0", "repeat-off")
     deadline = time.monotonic() + 10
     while True:
         names = sorted(os.listdir(folder))
@@ -1047,7 +1054,8 @@ def main():
     parser.add_argument("--picture", action="store_true",
                         help="compare: at the end, F12 saves a picture equal to the render")
 
-    parser.add_argument("--window-tool", help="x11-window, for depth and screens")
+    parser.add_argument("--window-tool", required=True,
+                        help="x11-window: the window manager, key repeat, window geometry")
     parser.add_argument("--screen", default="1280x1024", help="Xvfb's screen size")
     parser.add_argument("--depth", type=int, default=24, help="Xvfb's screen depth")
     parser.add_argument("--sizes", default="1000x700,777x555,1201x899,650x1000",
