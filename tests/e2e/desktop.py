@@ -367,6 +367,15 @@ def mode_screen_one(args, workdir, outdir):
         log(f"window {window} on screen 1 of DISPLAY {bench.env['DISPLAY']}")
 
 
+class Options(argparse.Namespace):
+    """The command line; an option of e2e.py's that the bench reads and this one lacks is off."""
+
+    def __getattr__(self, name):
+        if name.startswith("__"):
+            raise AttributeError(name)
+        return None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -383,9 +392,8 @@ def main():
     parser.add_argument("mode", choices=["entry", "bare-full", "picture", "speech", "margin-click",
                                          "screen-one"])
     parser.add_argument("script")
-    args = parser.parse_args()
+    args = Options(**vars(parser.parse_args()))
     args.option = []
-    args.stdin = None  # the bench reads these of e2e.py's options
     for tool in ("Xvfb", "xdotool", "xwd", "xprop") + (
             ("speech-dispatcher", "xdg-user-dir") if args.mode in ("picture", "speech") else ()):
         if not shutil.which(tool):
