@@ -156,49 +156,66 @@ void expect_points(const Plot& plot, int curve, std::vector<Expected> expected) 
                   << p.col;
 }
 
-TEST_F(ExploreTest, finds_the_points_of_a_line_a_parabola_a_circle_and_a_sine) {
-  struct Case {
-    const char* equation;
-    std::vector<Expected> points;
-  };
-  std::vector<Expected> sine{{What::crosses_y, 0}};
-  for (int k = -5; k <= 5; ++k) {
-    const double zero = k * kPi, top = kPi / 2 + 2 * k * kPi, bottom = -kPi / 2 + 2 * k * kPi;
-    // The first and last columns are the screen's edges: a crossing there is cut off.
-    if (zero > -15.9 && zero < 15.9 && k != 0) sine.push_back({What::crosses_x, zero});
-    if (top > -16 && top < 16) sine.push_back({What::highest, top});
-    if (bottom > -16 && bottom < 16) sine.push_back({What::lowest, bottom});
+// `what` at first + k·step for every whole k that puts it inside the screen's width (the first
+// and last columns are its edges, where a curve is cut off).
+std::vector<Expected> every(What what, double first, double step) {
+  std::vector<Expected> out;
+  for (int k = -10; k <= 10; ++k)
+    if (const double x = first + k * step; x > -15.9 && x < 15.9) out.push_back({what, x});
+  return out;
+}
+
+// Appends each list to the first one (an operator+ here would hide the fixture's one for keys).
+std::vector<Expected> all(std::vector<Expected> a,
+                          std::initializer_list<std::vector<Expected>> more) {
+  for (const auto& b : more) a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// The points of interest of each equation, worked out from its formula.
+std::vector<Expected> points_of(const std::string& equation) {
+  using V = std::vector<Expected>;
+  const V on_y{{What::crosses_y, 0}};
+  if (equation == "2x+4=0") return all(on_y, {{{What::crosses_x, -2}}});
+  if (equation == "x<-4x+3=0")
+    return all(on_y, {{{What::crosses_x, 1}, {What::crosses_x, 3}, {What::vertex, 2}}});
+  if (equation == "x<-4x+4=0") return all(on_y, {{{What::touches_x, 2}, {What::vertex, 2}}});
+  if (equation == "(x-1)<+(y+2)<=9")
+    return all(on_y, {{{What::leftmost, -2},
+                       {What::rightmost, 4},
+                       {What::top, 1},
+                       {What::bottom, 1},
+                       {What::crosses_x, 1 - std::sqrt(5.0)},
+                       {What::crosses_x, 1 + std::sqrt(5.0)}}});
+  if (equation == "5s")  // y = 5 sin x
+    return all(on_y, {every(What::crosses_x, 0, kPi), every(What::highest, kPi / 2, 2 * kPi),
+                      every(What::lowest, -kPi / 2, 2 * kPi)});
+  if (equation == "2+3c") {  // y = 2 + 3 cos x: zero where cos x = -2/3
+    const double zero = std::acos(-2.0 / 3);
+    return all(on_y, {every(What::crosses_x, zero, 2 * kPi), every(What::crosses_x, -zero, 2 * kPi),
+                      every(What::highest, 0, 2 * kPi), every(What::lowest, kPi, 2 * kPi)});
   }
-  sine.push_back({What::crosses_x, 0});
-  const Case cases[] = {
-      {"2x+4=0", {{What::crosses_x, -2}, {What::crosses_y, 0}}},
-      {"x<-4x+3=0",
-       {{What::crosses_x, 1}, {What::crosses_x, 3}, {What::vertex, 2}, {What::crosses_y, 0}}},
-      {"(x-1)<+(y+2)<=9",
-       {{What::leftmost, -2},
-        {What::rightmost, 4},
-        {What::top, 1},
-        {What::bottom, 1},
-        {What::crosses_x, 1 - std::sqrt(5.0)},
-        {What::crosses_x, 1 + std::sqrt(5.0)},
-        {What::crosses_y, 0}}},
-      {"5s", sine},
-      {"x<-4x+4=0", {{What::touches_x, 2}, {What::vertex, 2}, {What::crosses_y, 0}}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.equation);
+  if (equation == "t") return all(on_y, {every(What::crosses_x, 0, kPi)});  // y = tan x
+  ADD_FAILURE() << "no points worked out for " << equation;
+  return {};
+}
+
+TEST_F(ExploreTest, finds_the_points_of_a_line_a_parabola_a_circle_and_a_sine) {
+  for (const char* equation : {"2x+4=0", "x<-4x+3=0", "(x-1)<+(y+2)<=9", "5s", "x<-4x+4=0"}) {
+    SCOPED_TRACE(equation);
     reset_program_state();
-    ASSERT_TRUE(run(plot_of({c.equation})));
+    ASSERT_TRUE(run(plot_of({equation})));
     const Plot plot = plot_now();
     ASSERT_EQ(plot.curves().size(), 1u);
     EXPECT_EQ(plot.curves()[0].equation, 1);
-    expect_points(plot, 0, c.points);
+    expect_points(plot, 0, points_of(equation));
   }
 }
 
-// Where two of the README's six curves meet: every crossing of two of its functions on the
-// screen, found by bisection on the equations, is a meeting point within two columns.
-TEST_F(ExploreTest, finds_where_the_curves_of_the_six_equation_plot_meet) {
+// The README's six curves: each one's points, and where two meet: every crossing of two of its
+// functions on the screen, found by bisection on the equations, is a meeting point within two
+// columns.
+TEST_F(ExploreTest, finds_the_points_of_the_six_equation_plot_and_where_its_curves_meet) {
   std::vector<keyscript::Step> steps;
   std::string error;
   ASSERT_TRUE(keyscript::load(CURVANA_SOURCE_DIR "/docs/plot.keys", steps, error)) << error;
@@ -207,7 +224,13 @@ TEST_F(ExploreTest, finds_where_the_curves_of_the_six_equation_plot_meet) {
   ASSERT_TRUE(run(codes));
   const Plot plot = plot_now();
   ASSERT_EQ(plot.curves().size(), 6u);
-  for (int k = 0; k < 6; ++k) EXPECT_EQ(plot.curves()[k].equation, k + 1);
+  // Each curve's own points, whatever the curves drawn over it.
+  const char* equations[] = {"x<-4x+3=0", "2x+4=0", "(x-1)<+(y+2)<=9", "5s", "2+3c", "t"};
+  for (int k = 0; k < 6; ++k) {
+    SCOPED_TRACE(equations[k]);
+    EXPECT_EQ(plot.curves()[k].equation, k + 1);
+    expect_points(plot, k, points_of(equations[k]));
+  }
 
   using F = std::function<double(double)>;
   const std::pair<int, F> functions[] = {
@@ -403,6 +426,13 @@ TEST_F(ExploreTest, plays_each_curve_with_the_trace_mapping_and_a_cue_at_a_point
 
 // ---- The program is left alone ----
 
+// The six equation slots, byte for byte.
+std::string stored_slots() {
+  std::string out;
+  for (const char* slot : {eq1, eq2, eq3, eq4, eq5, eq6}) out.append(slot, TAMEQ + 1);
+  return out;
+}
+
 TEST_F(ExploreTest, takes_nothing_from_the_program_and_escape_returns_as_before) {
   const Keys plot = plot_of({"x<-4x+3=0", "5s"});
   // Then back to "Novo" from "Gráficos" and one more equation.
@@ -412,7 +442,7 @@ TEST_F(ExploreTest, takes_nothing_from_the_program_and_escape_returns_as_before)
   capture_before_key(plot.size(), &plot_plain);
   ASSERT_TRUE(run(plot + keys::ESC + after));
   end_plain = snapshot();
-  const std::string slots_plain(eq1, 6 * (TAMEQ + 1));
+  const std::string slots_plain = stored_slots();
   const int16_t teq_plain = teq, eq_plain = eq;
   const uint64_t keys_plain = screen.keys_read();
 
@@ -453,7 +483,7 @@ TEST_F(ExploreTest, takes_nothing_from_the_program_and_escape_returns_as_before)
   EXPECT_EQ(platform::explore::cursor(), -1);  // ...and gone with Escape
   EXPECT_EQ(compare_screens(plot_plain, plot_explored, "explore_plot"), "");
   EXPECT_EQ(compare_screens(end_plain, snapshot(), "explore_end"), "");
-  EXPECT_EQ(std::string(eq1, 6 * (TAMEQ + 1)), slots_plain);
+  EXPECT_EQ(stored_slots(), slots_plain);
   EXPECT_EQ(teq, teq_plain);
   EXPECT_EQ(eq, eq_plain);
   EXPECT_EQ(explored.keys_read(), keys_plain);
@@ -491,10 +521,11 @@ TEST_F(ExploreTest, takes_no_key_before_the_plot_is_finished) {
   EXPECT_EQ(platform::explore::cursor(), -1);
 }
 
-TEST(explore_cursor, is_drawn_over_a_copy_of_the_picture_on_its_black_pixels) {
+TEST(explore_cursor, is_drawn_over_a_copy_of_the_picture_on_its_black_and_white_pixels) {
   std::vector<uint8_t> fb(platform::kWidth * platform::kHeight, 0), out(fb.size());
   fb[100 * platform::kWidth + 50] = 12;  // a curve's pixel under the cursor
-  fb[100 * platform::kWidth + 51] = 0;
+  fb[200 * platform::kWidth + 50] = 15;  // the horizontal axis
+  fb[200 * platform::kWidth + 51] = 15;
   const std::vector<uint8_t> before = fb;
   platform::explore::with_cursor(fb.data(), 50, out.data());
   EXPECT_EQ(fb, before);

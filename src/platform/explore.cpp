@@ -452,11 +452,14 @@ int moved(const Plot& plot, int col, Action action) {
 }
 
 void with_cursor(const uint8_t* fb, int col, uint8_t* out) {
-  constexpr uint8_t kYellow = 14;
+  // Yellow, a colour no curve has, over the black and over the white of the frame, the axes and
+  // their labels (the cursor starts on the vertical axis, and the last column is the frame's);
+  // the curves' own pixels show through it.
+  constexpr uint8_t kBlack = 0, kYellow = 14, kWhite = 15;
   std::copy(fb, fb + kWidth * kHeight, out);
   for (int row = 0; row < kHeight; ++row) {
     uint8_t& p = out[row * kWidth + col];
-    if (p == 0) p = kYellow;
+    if (p == kBlack || p == kWhite) p = kYellow;
   }
 }
 

@@ -134,8 +134,8 @@ void leave();
 // places it on this plot, and once a key went to the program.
 int cursor();
 
-// `fb` with the cursor shown at column `col` (0 to 639): the column's black pixels in yellow,
-// the frame, axes and curves there as drawn. `out` holds kWidth * kHeight bytes.
+// `fb` with the cursor shown at column `col` (0 to 639): the column's black and white pixels in
+// yellow, the curves there as drawn. `out` holds kWidth * kHeight bytes.
 void with_cursor(const uint8_t* fb, int col, uint8_t* out);
 
 }  // namespace platform::explore
