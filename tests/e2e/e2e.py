@@ -626,8 +626,10 @@ def render(args, script, workdir):
     if any(kind == "pointer" for _, kind, _ in steps):
         renderer_script(steps, script, os.path.join(workdir, "keys-for-renderer.keys"))
         script = os.path.join(workdir, "keys-for-renderer.keys")
-    done = subprocess.run([args.render, "--script", script, "--checkpoints", prefix, final],
-                          capture_output=True, timeout=STEP_LIMIT_S)
+    # Other harnesses (desktop.py) call this with arguments of their own, without --explore.
+    explore = ["--explore"] if getattr(args, "explore", False) else []
+    done = subprocess.run([args.render, *explore, "--script", script, "--checkpoints", prefix,
+                           final], capture_output=True, timeout=STEP_LIMIT_S)
     if done.returncode != 0:
         raise Failure("curvana-render failed: " + done.stderr.decode(errors="replace"))
     result = done.stdout.decode().split()
@@ -718,7 +720,11 @@ def mode_compare(args, workdir, outdir):
             wait_for_screen(bench, read_ppm(screens[line]), stall_s=20 if plot else 3,
                             limit_s=55 if plot else 30, what=f"line {line}", outdir=outdir)
         if args.picture:
-            check_picture(bench, read_ppm(screens[steps[-1][0]]), args, workdir, outdir)
+            # While exploring the window shows a cursor over the picture, which F12 does not
+            # keep: the picture is the plot as the program drew it.
+            plots = [line for line, kind, _ in steps if kind == "wait-plot"]
+            last = plots[-1] if args.explore else steps[-1][0]
+            check_picture(bench, read_ppm(screens[last]), args, workdir, outdir)
         # Closing the window ends the program wherever the script left it.
         bench.close_window()
         status = wait_exit(bench, PROMPT_EXIT_S)
@@ -1084,6 +1090,9 @@ def main():
     parser.add_argument("--depth", type=int, default=24, help="Xvfb's screen depth")
     parser.add_argument("--sizes", default="1000x700,777x555,1201x899,650x1000",
                         help="screens: window sizes to try, those that fit the screen")
+    parser.add_argument("--explore", action="store_true",
+                        help="the program explores the finished plot (started with --som): the "
+                             "render presses the script's keys as the window does")
     parser.add_argument("--option", action="append", default=[],
                         help="a command-line option for the program")
     parser.add_argument("--stdin", help="a file for the program's standard input")
