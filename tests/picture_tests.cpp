@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <algorithm>
+#include <cerrno>
 #include <set>
 
 #include "platform/picture.h"
@@ -211,6 +213,112 @@ TEST(PictureTitle, names_the_file_in_characters_the_title_can_show) {
             "Curvana - imagem guardada: curvana-2026-01-05-090403.png");
   EXPECT_EQ(platform::picture_title(false, "/x/curvana-2026-01-05-090403.png"),
             "Curvana - erro ao guardar a imagem");
+}
+
+// The F12 pair through a stand-in file system: where it goes, the fallback, and a pair that is
+// whole or not there at all, each with the note the window shows and speech says.
+TEST(PicturePair, goes_home_when_the_folder_refuses_and_is_whole_or_not_there) {
+  struct Case {
+    const char* name;
+    bool folder_writable;
+    int exact_fails, print_fails;  // the error number each write gives (0: written)
+    bool saved;
+    const char* folder;
+    std::vector<std::string> left;  // the files there afterwards
+    std::vector<std::string> note;
+    const char* said;
+  } cases[] = {
+      {"written",
+       true,
+       0,
+       0,
+       true,
+       "/home/ana/Imagens",
+       {"/home/ana/Imagens/curvana-2026-01-05-090403.png",
+        "/home/ana/Imagens/curvana-2026-01-05-090403-4x.png"},
+       {"Imagem guardada: curvana-2026-01-05-090403.png",
+        "e a cópia 4 vezes maior: curvana-2026-01-05-090403-4x.png", "Pasta: /home/ana/Imagens"},
+       "Imagem guardada na pasta Imagens."},
+      {"the pictures folder cannot be written: the home folder",
+       false,
+       0,
+       0,
+       true,
+       "/home/ana",
+       {"/home/ana/curvana-2026-01-05-090403.png", "/home/ana/curvana-2026-01-05-090403-4x.png"},
+       {"Sem permissão na pasta /home/ana/Imagens;",
+        "imagem guardada na pasta pessoal: curvana-2026-01-05-090403.png",
+        "e a cópia 4 vezes maior: curvana-2026-01-05-090403-4x.png", "Pasta: /home/ana"},
+       "Sem permissão na pasta Imagens; imagem guardada na pasta pessoal."},
+      {"a full disk after the first file: neither is kept",
+       true,
+       0,
+       ENOSPC,
+       false,
+       "/home/ana/Imagens",
+       {},
+       {"Imagem NÃO guardada: disco cheio.", "Pasta: /home/ana/Imagens"},
+       "Imagem não guardada: disco cheio. Pasta Imagens."},
+      {"no permission at all",
+       true,
+       EACCES,
+       0,
+       false,
+       "/home/ana/Imagens",
+       {},
+       {"Imagem NÃO guardada: sem permissão de escrita.", "Pasta: /home/ana/Imagens"},
+       "Imagem não guardada: sem permissão de escrita. Pasta Imagens."},
+      {"a read-only disk",
+       true,
+       EROFS,
+       0,
+       false,
+       "/home/ana/Imagens",
+       {},
+       {"Imagem NÃO guardada: disco só de leitura.", "Pasta: /home/ana/Imagens"},
+       "Imagem não guardada: disco só de leitura. Pasta Imagens."},
+  };
+  std::tm when{};
+  when.tm_year = 126, when.tm_mon = 0, when.tm_mday = 5, when.tm_hour = 9, when.tm_min = 4,
+  when.tm_sec = 3;
+  for (const Case& c : cases) {
+    std::set<std::string> files;
+    platform::PictureFileSystem fs;
+    fs.exists = [&](const std::string& p) { return files.count(p) > 0; };
+    fs.writable = [&](const std::string& f) {
+      return f != "/home/ana/Imagens" || c.folder_writable;
+    };
+    fs.write = [&](const std::string& p, int scale) {
+      const int failure = scale == 1 ? c.exact_fails : c.print_fails;
+      if (failure == 0) files.insert(p);
+      return failure;
+    };
+    fs.remove = [&](const std::string& p) { files.erase(p); };
+    const platform::PictureResult r =
+        platform::save_picture_pair("/home/ana/Imagens", "/home/ana", when, fs);
+    EXPECT_EQ(r.saved, c.saved) << c.name;
+    EXPECT_EQ(r.folder, c.folder) << c.name;
+    EXPECT_EQ(std::vector<std::string>(files.begin(), files.end()), [&] {
+      std::vector<std::string> v = c.left;
+      std::sort(v.begin(), v.end());
+      return v;
+    }()) << c.name;
+    EXPECT_EQ(platform::picture_note(r), c.note) << c.name;
+    EXPECT_EQ(platform::picture_speech(r), c.said) << c.name;
+  }
+}
+
+TEST(PictureNote, a_long_folder_keeps_its_end_within_the_screens_columns) {
+  platform::PictureResult r;
+  r.saved = true;
+  r.folder = "/home/ana/" + std::string(80, 'x') + "/Imagens da escola";
+  r.exact = r.folder + "/curvana-2026-01-05-090403.png";
+  r.print = r.folder + "/curvana-2026-01-05-090403-4x.png";
+  const std::vector<std::string> note = platform::picture_note(r);
+  ASSERT_EQ(note.size(), 3u);
+  EXPECT_TRUE(note[2].starts_with("Pasta: ...")) << note[2];
+  EXPECT_TRUE(note[2].ends_with("/Imagens da escola")) << note[2];
+  EXPECT_EQ(note[2].size(), 76u);
 }
 
 }  // namespace

@@ -10,15 +10,20 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>  // Required for: std::exchange
 #include <vector>
 
+#include "platform/announce.h"
 #include "platform/damage.h"
 #include "platform/display.h"
 #include "platform/display_choice.h"
 #include "platform/display_sdl.h"
+#include "platform/explore.h"
 #include "platform/graphics.h"
+#include "platform/icon.h"
 #include "platform/keymap.h"
 #include "platform/keyqueue.h"
+#include "platform/note.h"
 #include "platform/options.h"
 #include "platform/pacing.h"
 #include "platform/picture.h"
@@ -26,6 +31,8 @@
 #include "platform/pointer.h"
 #include "platform/scaler.h"
 #include "platform/trace_sdl.h"
+#include "platform/window_fit.h"
+#include "platform/x11_desktop.h"
 
 namespace platform {
 
@@ -66,8 +73,12 @@ void sleep_until(int64_t deadline_ns) {
   }
 }
 
-// How long the title tells where a picture went.
+// How long the title and the note over the picture tell where a picture went.
 constexpr int64_t kTitleNoteNs = 4000000000;
+
+// The window's class and the desktop entry's name, so that docks and task bars take the window
+// for the application they launched (its pinned icon), not for another one.
+constexpr const char* kAppId = "org.curvana.curvana";
 
 class SdlDisplay final : public Display {
  public:
@@ -86,6 +97,8 @@ class SdlDisplay final : public Display {
   void toggle_fullscreen();
   void save_picture();
   void restore_title(int64_t now);
+  void set_icons();
+  void leave_bare_full_screen();
   [[noreturn]] void quit();
 
   void fit_frame();
@@ -100,8 +113,13 @@ class SdlDisplay final : public Display {
   SDL_Texture* texture_ = nullptr;
   int texture_w_ = 0, texture_h_ = 0;
   bool maximised_before_full_ = false;  // restored when full screen is left
-  bool frame_pending_ = false;          // the first window awaits its frame (fit_frame)
-  SDL_Rect usable_{};                   // the usable screen when the window opened
+  // Full screen with no window manager to ask: the window itself covers the screen, and goes
+  // back to `windowed_` (refitted to the screen as it is then) when it is left.
+  bool bare_full_ = false;
+  SDL_Rect windowed_{};
+  std::string startup_id_;      // the launcher's start-up notification, told complete once shown
+  bool frame_pending_ = false;  // the first window awaits its frame (fit_frame)
+  SDL_Rect usable_{};           // the usable screen when the window opened
   Scaler scaler_;
   std::vector<uint32_t> staging_;  // 32-bit pixels for a surface of another format, or the texture
   bool open_ = false;
@@ -111,11 +129,16 @@ class SdlDisplay final : public Display {
   bool reading_ = false;  // read_key waits for an event, with no key queued
   Placement shown_at_;    // where the last present put the picture
   Pacing pacing_{kWindowPace};
-  int64_t title_until_ns_ = 0;  // while a picture's note is in the title: when it goes
+  int64_t title_until_ns_ = 0;      // while a picture's note is in the title: when it goes
+  std::vector<std::string> note_;   // the note shown over the picture meanwhile
+  std::vector<uint8_t> composite_;  // the framebuffer with the note drawn over it
   bool needs_full_present_ = true;
   SDL_Surface* last_surface_ = nullptr;
   int last_w_ = 0, last_h_ = 0;
   std::vector<uint8_t> shown_;  // the framebuffer as the window shows it
+  // The explorer's cursor over the picture: the frame shown with it, and a move not yet shown.
+  std::vector<uint8_t> with_cursor_ = std::vector<uint8_t>(kWidth * kHeight);
+  bool cursor_moved_ = false;
 };
 
 bool SdlDisplay::open(std::string& why) {
@@ -148,6 +171,14 @@ bool SdlDisplay::create_window(std::string& why) {
     return false;
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  // The user's own setting of either variable wins.
+  setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+  // The X screen DISPLAY names (":0.1"): SDL's XRandR displays are the outputs of every screen
+  // from screen 0 on, all at the origin, and a window goes to the first display holding its
+  // position, always one of screen 0. Without XRandR SDL knows the named screen alone, whole.
+  const int display = 0;
+  if (x_screen_of(std::getenv("DISPLAY")) > 0) SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     why = no_display_reason(env);
     return false;
@@ -157,12 +188,12 @@ bool SdlDisplay::create_window(std::string& why) {
   // is known only some time after the window is mapped: fit_frame() then makes the window
   // smaller if the frame would push it off the screen.
   SDL_Rect usable{0, 0, kWidth, kHeight};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{0, 0, kWidth, kHeight};
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = SDL_Rect{0, 0, kWidth, kHeight};
   usable_ = usable;
   const Placement first = place(usable.w, usable.h, true);
-  window_ = SDL_CreateWindow("Curvana", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             std::max(first.w, kWidth), std::max(first.h, kHeight),
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
+  window_ = SDL_CreateWindow("Curvana", SDL_WINDOWPOS_CENTERED_DISPLAY(display),
+                             SDL_WINDOWPOS_CENTERED_DISPLAY(display), std::max(first.w, kWidth),
+                             std::max(first.h, kHeight), SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN);
   if (!window_) {
     why = std::string("cannot open a window: ") + SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -178,10 +209,37 @@ bool SdlDisplay::create_window(std::string& why) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  set_icons();
+  if (const char* id = std::getenv("DESKTOP_STARTUP_ID")) {
+    startup_id_ = id;
+    // Not for the programs this one might start.
+    unsetenv("DESKTOP_STARTUP_ID");
+    x11::set_startup_id(window_, startup_id_);
+  }
   SDL_ShowWindow(window_);
   frame_pending_ = true;
   fit_frame();
   return true;
+}
+
+// The icon at every size a dock or task bar may want, from the same pixels the installed icon
+// files have; SDL's own call carries one size, the largest that still loads quickly.
+void SdlDisplay::set_icons() {
+  std::vector<x11::Icon> icons;
+  for (int size : kIconSizes) {
+    if (size > 128) continue;  // 256 would add a quarter of a megabyte to the window
+    x11::Icon icon{size, {}};
+    for (uint8_t index : icon_pixels(size)) icon.argb.push_back(0xFF000000u | palette_rgb(index));
+    icons.push_back(std::move(icon));
+  }
+  if (x11::set_icons(window_, icons)) return;
+  x11::Icon& largest = icons.back();
+  SDL_Surface* s =
+      SDL_CreateRGBSurfaceWithFormatFrom(largest.argb.data(), largest.size, largest.size, 32,
+                                         largest.size * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return;
+  SDL_SetWindowIcon(window_, s);
+  SDL_FreeSurface(s);
 }
 
 // Once the window manager has framed the window (its frame extents arrive with a window event),
@@ -258,36 +316,97 @@ void SdlDisplay::quit() {
 }
 
 void SdlDisplay::toggle_fullscreen() {
+  needs_full_present_ = true;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  if (bare_full_) {
+    leave_bare_full_screen();
+    return;
+  }
   const Uint32 flags = SDL_GetWindowFlags(window_);
   const bool full = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full && !x11::has_window_manager(window_)) {
+    // SDL's full screen asks a window manager for it; with none (a kiosk, a bare X session in a
+    // classroom) SDL would draw a screen-sized picture in the unchanged window, cropped. The
+    // window is made the screen's size at its origin instead: nothing else manages it, so it
+    // covers the screen and keeps the keyboard.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) return;  // the toggle does nothing
+    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+    SDL_SetWindowSize(window_, bounds.w, bounds.h);
+    bare_full_ = true;
+    return;
+  }
   if (!full) maximised_before_full_ = (flags & SDL_WINDOW_MAXIMIZED) != 0;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!full) return;
   // SDL gives back the window's size from before; a maximised window is maximised again.
-  if (full && maximised_before_full_) SDL_MaximizeWindow(window_);
-  needs_full_present_ = true;
+  if (maximised_before_full_) {
+    SDL_MaximizeWindow(window_);
+    return;
+  }
+  // The screen may have become smaller meanwhile (a projector mirrored): the window comes back
+  // whole on the screen it is on now.
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
+  Rect r;
+  SDL_GetWindowPosition(window_, &r.x, &r.y);
+  SDL_GetWindowSize(window_, &r.w, &r.h);
+  Frame f;
+  SDL_GetWindowBordersSize(window_, &f.top, &f.left, &f.bottom, &f.right);
+  const Rect fitted = refit_window(r, Rect{usable.x, usable.y, usable.w, usable.h}, f);
+  if (fitted.w != r.w || fitted.h != r.h) SDL_SetWindowSize(window_, fitted.w, fitted.h);
+  if (fitted.x != r.x || fitted.y != r.y) SDL_SetWindowPosition(window_, fitted.x, fitted.y);
+}
+
+void SdlDisplay::leave_bare_full_screen() {
+  bare_full_ = false;
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = SDL_Rect{0, 0, kWidth, kHeight};
+  const Rect fitted = refit_window(Rect{windowed_.x, windowed_.y, windowed_.w, windowed_.h},
+                                   Rect{usable.x, usable.y, usable.w, usable.h}, Frame{});
+  SDL_SetWindowSize(window_, fitted.w, fitted.h);
+  SDL_SetWindowPosition(window_, fitted.x, fitted.y);
 }
 
 // F12 keeps a picture of the screen: the framebuffer as it is, never drawn on, written beside a
-// 4x copy for printing; the title says where for a few seconds.
+// 4x copy for printing. For a few seconds the title and a note over the picture (full screen
+// has no title) say where, or why not; with speech on, the note is said too.
 void SdlDisplay::save_picture() {
   const std::time_t t = std::time(nullptr);
   std::tm local{};
   localtime_r(&t, &local);
-  const PicturePaths paths = picture_paths(pictures_folder(), local, [](const std::string& path) {
-    return access(path.c_str(), F_OK) == 0;
-  });
-  std::string error;
-  const bool saved = write_screen_png(paths.exact, framebuffer(), 1, error) &&
-                     write_screen_png(paths.print, framebuffer(), kPrintScale, error);
-  if (!saved) std::fprintf(stderr, "curvana: %s\n", error.c_str());
-  SDL_SetWindowTitle(window_, picture_title(saved, paths.exact).c_str());
+  PictureFileSystem fs;
+  fs.exists = [](const std::string& path) { return access(path.c_str(), F_OK) == 0; };
+  fs.writable = [](const std::string& folder) { return access(folder.c_str(), W_OK) == 0; };
+  fs.write = [](const std::string& path, int scale) {
+    std::string error;
+    int failure = 0;
+    write_screen_png(path, framebuffer(), scale, error, &failure);
+    return failure;
+  };
+  fs.remove = [](const std::string& path) { std::remove(path.c_str()); };
+  const char* home = std::getenv("HOME");
+  const PictureResult result = save_picture_pair(pictures_folder(), home ? home : "", local, fs);
+  note_ = picture_note(result);
+  if (!result.saved)
+    std::fprintf(stderr, "curvana: %s: %s\n", result.exact.c_str(), result.reason.c_str());
+  SDL_SetWindowTitle(window_, picture_title(result.saved, result.exact).c_str());
   title_until_ns_ = now_ns() + kTitleNoteNs;
+  needs_full_present_ = true;
+  if (SpeechSink* speech = default_speech_sink())
+    speech->say({Announcement{picture_speech(result), true, "picture"}});
 }
 
 void SdlDisplay::restore_title(int64_t now) {
   if (title_until_ns_ == 0 || now < title_until_ns_) return;
   SDL_SetWindowTitle(window_, "Curvana");
   title_until_ns_ = 0;
+  note_.clear();
+  needs_full_present_ = true;  // the picture without the note
+  present();
 }
 
 void SdlDisplay::handle(const SDL_Event& e) {
@@ -314,6 +433,11 @@ void SdlDisplay::handle(const SDL_Event& e) {
           return;
         case WindowKey::kNone:
           break;
+      }
+      // On the finished plot screen the explorer takes its own keys (platform/explore.h).
+      if (reading_ && keys_.empty() && explore::offer(key, mods, framebuffer())) {
+        cursor_moved_ = true;
+        return;
       }
       deliver(key_reader_.key_down(key, mods, (e.key.keysym.mod & KMOD_RALT) != 0));
       break;
@@ -347,8 +471,9 @@ void SdlDisplay::handle_pointer(const SDL_Event& e) {
     if (SDL_GetNumTouchFingers(e.tfinger.touchId) > 1) gesture_.spoil();
     return;
   }
-  // Window points as the last present placed the picture; the margins show no screen pixel.
-  auto at = [this](int x, int y) { return screen_at(shown_at_, x, y); };
+  // Window points as the last present placed the picture; a point in the margins is at the
+  // screen's nearest edge pixel (pointer_at).
+  auto at = [this](int x, int y) { return pointer::pointer_at(shown_at_, x, y); };
   if (e.type == SDL_MOUSEMOTION) {
     for (int b = SDL_BUTTON_LEFT; b <= SDL_BUTTON_X2; ++b)
       if (e.motion.state & SDL_BUTTON(b)) gesture_.move(b, at(e.motion.x, e.motion.y));
@@ -392,18 +517,30 @@ bool SdlDisplay::present() {
   const Placement where = place(space_w, space_h, options().whole_scale);
   if (where != scaler_.placement()) needs_full_present_ = true;  // the option changed
   bool drawn = take_dirty();
+  drawn = std::exchange(cursor_moved_, false) || drawn;
   if (!drawn && !needs_full_present_) return false;
   if (where.empty()) return false;
   scaler_.place(where);
   shown_at_ = where;  // where pointer positions map from
 
+  // The picture as the program drew it, with the explorer's cursor over it when one is shown;
+  // a note is drawn over a copy of that, which the window shows meanwhile.
+  const uint8_t* fb = framebuffer();
+  if (explore::cursor() >= 0) {
+    explore::with_cursor(fb, explore::cursor(), with_cursor_.data());
+    fb = with_cursor_.data();
+  }
+  if (!note_.empty()) {
+    composite_.assign(fb, fb + kWidth * kHeight);
+    draw_note(composite_.data(), note_);
+    fb = composite_.data();
+  }
   Rect areas[kMaxAreas];
   int count = 0;
   if (!needs_full_present_) {
-    count = changed_areas(framebuffer(), shown_.data(), areas);
+    count = changed_areas(fb, shown_.data(), areas);
     if (count == 0) return false;  // drawn over with the same pixels
   }
-  const uint8_t* fb = framebuffer();
   const bool direct = surface && sdl::lanes_of_bytes(surface->format);
   uint32_t colours[16];
   if (direct) {
@@ -443,6 +580,11 @@ bool SdlDisplay::present() {
   if (surface && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   send(areas, count, needs_full_present_);
   needs_full_present_ = false;
+  if (!startup_id_.empty()) {
+    // The first frame is on the window: the launcher's start-up notification is over.
+    x11::startup_complete(window_, startup_id_);
+    startup_id_.clear();
+  }
   return true;
 }
 
@@ -475,7 +617,12 @@ int16_t SdlDisplay::read_key() {
   pace_observer().key_wanted();
   for (;;) {
     start_keys().top_up(keys_);  // a given set of equations comes first (KeyFeed)
-    if (!keys_.empty()) return keys_.pop();
+    if (!keys_.empty()) {
+      // A key for the program: the cursor goes.
+      if (explore::cursor() >= 0) cursor_moved_ = true;
+      explore::leave();
+      return keys_.pop();
+    }
     pace_observer().frame_shown(present());
     SDL_Event e;
     reading_ = true;

@@ -4,6 +4,9 @@
 #include <png.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -12,13 +15,15 @@
 
 namespace platform {
 
-bool write_screen_png(const std::string& path, const uint8_t* screen, int scale,
-                      std::string& error) {
-  return write_indexed_png(path, screen, kWidth, kHeight, kWidth, scale, error);
+bool write_screen_png(const std::string& path, const uint8_t* screen, int scale, std::string& error,
+                      int* error_number) {
+  return write_indexed_png(path, screen, kWidth, kHeight, kWidth, scale, error, error_number);
 }
 
 bool write_indexed_png(const std::string& path, const uint8_t* pixels, int source_width,
-                       int source_height, int stride, int scale, std::string& error) {
+                       int source_height, int stride, int scale, std::string& error,
+                       int* error_number) {
+  if (error_number) *error_number = 0;
   const int width = source_width * scale, height = source_height * scale;
   // Written under a name of its own and renamed once complete: a failed write leaves neither a
   // half picture nor a loss of whatever had the name before. "x": only a file made here is ever
@@ -26,6 +31,7 @@ bool write_indexed_png(const std::string& path, const uint8_t* pixels, int sourc
   const std::string part = path + ".part";
   std::FILE* file = std::fopen(part.c_str(), "wbx");
   if (!file) {
+    if (error_number) *error_number = errno;
     error = "cannot create " + part;
     return false;
   }
@@ -48,6 +54,7 @@ bool write_indexed_png(const std::string& path, const uint8_t* pixels, int sourc
                            static_cast<png_byte>(rgb)};
   }
   volatile bool ok = false;  // set after setjmp, read after a possible longjmp
+  errno = 0;                 // what a failed write leaves here is its reason
   if (info && setjmp(png_jmpbuf(png)) == 0) {
     png_init_io(png, file);
     // Four bits per pixel: 16 colours, the smallest file that still is exactly the screen.
@@ -61,9 +68,12 @@ bool write_indexed_png(const std::string& path, const uint8_t* pixels, int sourc
     ok = true;
   }
   png_destroy_write_struct(&png, &info);
-  if (std::fclose(file) != 0) ok = false;
-  if (ok && std::rename(part.c_str(), path.c_str()) != 0) ok = false;
+  // A full disk shows as a failed write or, buffered, as a failed close: errno tells which.
+  int failure = ok ? 0 : (errno ? errno : EIO);
+  if (std::fclose(file) != 0 && ok) ok = false, failure = errno;
+  if (ok && std::rename(part.c_str(), path.c_str()) != 0) ok = false, failure = errno;
   if (!ok) {
+    if (error_number) *error_number = failure ? failure : EIO;
     error = "cannot write " + path;
     std::remove(part.c_str());
   }
@@ -79,6 +89,101 @@ std::string picture_title(bool saved, const std::string& path) {
   const size_t slash = path.rfind('/');
   return "Curvana - imagem guardada: " +
          (ascii || slash == std::string::npos ? path : path.substr(slash + 1));
+}
+
+std::string write_failure_reason(int error_number) {
+  switch (error_number) {
+    case EACCES:
+    case EPERM:
+      return "sem permissão de escrita";
+    case ENOSPC:
+      return "disco cheio";
+    case EDQUOT:
+      return "cota de disco esgotada";
+    case EROFS:
+      return "disco só de leitura";
+    case ENOENT:
+    case ENOTDIR:
+      return "a pasta não existe";
+    case EISDIR:
+      return "já existe uma pasta com esse nome";
+    case EEXIST:
+      return "o arquivo já existe";
+    case ENAMETOOLONG:
+      return "nome longo demais";
+    default:
+      return "erro de escrita " + std::to_string(error_number);
+  }
+}
+
+PictureResult save_picture_pair(const std::string& folder, const std::string& home,
+                                const std::tm& when, const PictureFileSystem& fs) {
+  PictureResult r;
+  r.folder = folder;
+  if (!fs.writable(folder) && !home.empty() && home != folder && fs.writable(home)) {
+    r.refused = folder;
+    r.folder = home;
+    r.fell_back = true;
+  }
+  const PicturePaths paths = picture_paths(r.folder, when, fs.exists);
+  r.exact = paths.exact;
+  r.print = paths.print;
+  int failure = fs.write(paths.exact, 1);
+  if (failure == 0) {
+    failure = fs.write(paths.print, kPrintScale);
+    // The pair or nothing: a lone exact picture would be taken for the whole of it.
+    if (failure != 0) fs.remove(paths.exact);
+  }
+  r.saved = failure == 0;
+  if (!r.saved) r.reason = write_failure_reason(failure);
+  return r;
+}
+
+std::vector<std::string> picture_note(const PictureResult& r) {
+  std::vector<std::string> lines;
+  auto name = [](const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+  };
+  // A line longer than the screen's columns keeps its start and the end of the folder: its head
+  // up to the first space, "...", and as many of the last characters as fit.
+  auto fit = [](const std::string& text) {
+    auto columns = [](const std::string& t) {
+      size_t n = 0;
+      for (unsigned char c : t) n += (c & 0xC0) != 0x80;
+      return n;
+    };
+    if (columns(text) <= 76) return text;
+    const std::string head = text.substr(0, text.find(' ') + 1) + "...";
+    size_t from = text.size();
+    while (from > 0 && columns(head + text.substr(from - 1)) <= 76) --from;
+    while (from < text.size() && (static_cast<unsigned char>(text[from]) & 0xC0) == 0x80) ++from;
+    return head + text.substr(from);
+  };
+  if (!r.saved) {
+    lines.push_back("Imagem NÃO guardada: " + r.reason + ".");
+    lines.push_back(fit("Pasta: " + r.folder));
+    return lines;
+  }
+  if (r.fell_back) lines.push_back(fit("Sem permissão na pasta " + r.refused + ";"));
+  lines.push_back(
+      std::string(r.fell_back ? "imagem guardada na pasta pessoal: " : "Imagem guardada: ") +
+      name(r.exact));
+  lines.push_back("e a cópia 4 vezes maior: " + name(r.print));
+  lines.push_back(fit("Pasta: " + r.folder));
+  return lines;
+}
+
+std::string picture_speech(const PictureResult& r) {
+  auto name = [](std::string folder) {
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    const size_t slash = folder.rfind('/');
+    return slash == std::string::npos ? folder : folder.substr(slash + 1);
+  };
+  if (!r.saved) return "Imagem não guardada: " + r.reason + ". Pasta " + name(r.folder) + ".";
+  if (r.fell_back)
+    return "Sem permissão na pasta " + name(r.refused) + "; imagem guardada na pasta pessoal.";
+  return "Imagem guardada na pasta " + name(r.folder) + ".";
 }
 
 PicturePaths picture_paths(const std::string& folder, const std::tm& when,

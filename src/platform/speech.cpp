@@ -139,7 +139,17 @@ SpeechWorker::~SpeechWorker() {
 void SpeechWorker::say(const std::vector<Announcement>& batch) {
   const int64_t now = steady_ms();
   std::lock_guard lock(state_->mutex);
-  for (Utterance u : utterances(batch)) {
+  std::vector<Announcement> screen;
+  for (const Announcement& a : batch) {
+    // The window's own notes (a picture saved) are plain sentences, said as written.
+    if (a.about == "picture") {
+      state_->queue.push(Utterance{a.text, a.assertive}, now);
+      ++state_->counts.queued;
+    } else {
+      screen.push_back(a);
+    }
+  }
+  for (Utterance u : utterances(screen)) {
     u.text = spoken_form(u.text);
     state_->queue.push(u, now);
     ++state_->counts.queued;

@@ -465,6 +465,11 @@ class Bench:
         self.env = dict(os.environ, DISPLAY=":" + number.decode().strip())
         for name in ("WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "XAUTHORITY"):
             self.env.pop(name, None)
+        # No key repeats but those a test asks for: a key press is xdotool's press and release,
+        # and on a loaded machine the release can come after the server's auto-repeat delay,
+        # typing the key again (an extra Left picks another menu entry, an extra Return opens
+        # the editor again).
+        self.x(self.args.window_tool, "0", "repeat-off")
         # Pictures the window saves (F12) go to the scratch directory, not the user's.
         self.env["HOME"] = self.workdir
         self.env["XDG_CONFIG_HOME"] = os.path.join(self.workdir, "config")
@@ -608,8 +613,9 @@ def render(args, script, workdir):
     if any(kind == "pointer" for _, kind, _ in steps):
         renderer_script(steps, script, os.path.join(workdir, "keys-for-renderer.keys"))
         script = os.path.join(workdir, "keys-for-renderer.keys")
-    done = subprocess.run([args.render, "--script", script, "--checkpoints", prefix, final],
-                          capture_output=True, timeout=STEP_LIMIT_S)
+    explore = ["--explore"] if args.explore else []
+    done = subprocess.run([args.render, *explore, "--script", script, "--checkpoints", prefix,
+                           final], capture_output=True, timeout=STEP_LIMIT_S)
     if done.returncode != 0:
         raise Failure("curvana-render failed: " + done.stderr.decode(errors="replace"))
     result = done.stdout.decode().split()
@@ -700,7 +706,11 @@ def mode_compare(args, workdir, outdir):
             wait_for_screen(bench, read_ppm(screens[line]), stall_s=20 if plot else 3,
                             limit_s=55 if plot else 30, what=f"line {line}", outdir=outdir)
         if args.picture:
-            check_picture(bench, read_ppm(screens[steps[-1][0]]), workdir, outdir)
+            # While exploring the window shows a cursor over the picture, which F12 does not
+            # keep: the picture is the plot as the program drew it.
+            plots = [line for line, kind, _ in steps if kind == "wait-plot"]
+            last = plots[-1] if args.explore else steps[-1][0]
+            check_picture(bench, read_ppm(screens[last]), workdir, outdir)
         # Closing the window ends the program wherever the script left it.
         bench.close_window()
         status = wait_exit(bench, PROMPT_EXIT_S)
@@ -729,9 +739,11 @@ def check_picture(bench, expected, workdir, outdir):
     """F12, held long enough to repeat, keeps one picture of the screen: a PNG equal to the
     scripted render and its 4x copy, both in the pictures folder, named in the title."""
     folder = os.path.join(workdir, "Imagens")
+    bench.x(bench.args.window_tool, "0", "repeat-on")
     bench.x("xdotool", "keydown", "F12")
     time.sleep(1.0)  # past the server's auto-repeat delay
     bench.x("xdotool", "keyup", "F12")
+    bench.x(bench.args.window_tool, "0", "repeat-off")
     deadline = time.monotonic() + 10
     while True:
         names = sorted(os.listdir(folder))
@@ -1047,11 +1059,15 @@ def main():
     parser.add_argument("--picture", action="store_true",
                         help="compare: at the end, F12 saves a picture equal to the render")
 
-    parser.add_argument("--window-tool", help="x11-window, for depth and screens")
+    parser.add_argument("--window-tool", required=True,
+                        help="x11-window: the window manager, key repeat, window geometry")
     parser.add_argument("--screen", default="1280x1024", help="Xvfb's screen size")
     parser.add_argument("--depth", type=int, default=24, help="Xvfb's screen depth")
     parser.add_argument("--sizes", default="1000x700,777x555,1201x899,650x1000",
                         help="screens: window sizes to try, those that fit the screen")
+    parser.add_argument("--explore", action="store_true",
+                        help="the program explores the finished plot (started with --som): the "
+                             "render presses the script's keys as the window does")
     parser.add_argument("--option", action="append", default=[],
                         help="a command-line option for the program")
     parser.add_argument("--stdin", help="a file for the program's standard input")

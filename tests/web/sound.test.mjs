@@ -73,8 +73,7 @@ describe("the page's audio trace", () => {
 
     // From the keyboard: Tab reaches it among the bar's controls, Space presses it, and the focus
     // stays on it.
-    // (A bound on the presses, not their count: the Tab order goes on from the last button used.)
-    for (let i = 0; i < 16 && (await page.evaluate(() => document.activeElement.id)) !== "som"; i++)
+    for (let i = 0; i < 12 && (await page.evaluate(() => document.activeElement.id)) !== "som"; i++)
       await page.keyboard.press("Tab");
     assert.equal(await page.evaluate(() => document.activeElement.id), "som", "reached by Tab");
     await page.keyboard.press(" ");
