@@ -613,7 +613,8 @@ def render(args, script, workdir):
     if any(kind == "pointer" for _, kind, _ in steps):
         renderer_script(steps, script, os.path.join(workdir, "keys-for-renderer.keys"))
         script = os.path.join(workdir, "keys-for-renderer.keys")
-    explore = ["--explore"] if args.explore else []
+    # Other harnesses (desktop.py) call this with arguments of their own, without --explore.
+    explore = ["--explore"] if getattr(args, "explore", False) else []
     done = subprocess.run([args.render, *explore, "--script", script, "--checkpoints", prefix,
                            final], capture_output=True, timeout=STEP_LIMIT_S)
     if done.returncode != 0:
