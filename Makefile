@@ -14,7 +14,7 @@ WEBENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
 .PHONY: run build test test-unit test-realtime test-e2e test-install test-desktop test-sanitized \
         test-web test-fuzz fuzz fuzz-build bench bench-web web web-deps deps format clean \
-        screenshots web-screenshots references package install
+        screenshots web-screenshots references package install uninstall
 
 deps:
 	@scripts/install-deps base test
@@ -36,6 +36,10 @@ package: build
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Removes what the last install put in place ($(BUILD)/install_manifest.txt), DESTDIR honoured.
+uninstall:
+	cmake -DMANIFEST=$(CURDIR)/$(BUILD)/install_manifest.txt -P data/uninstall.cmake
 
 # The desktop build's tests by label: unit (quick, no display), realtime (many seconds of sound or
 # paced plotting each), e2e (the real window under Xvfb), install (the install and the package).

@@ -49,7 +49,13 @@ install(FILES data/copyright ${CMAKE_BINARY_DIR}/data/changelog.gz
 # The page beside the program, when it has been built (make web) before installing.
 set(CURVANA_WEB_PAGE ${PROJECT_SOURCE_DIR}/build-web/curvana.html CACHE FILEPATH
     "The web page installed as share/curvana/curvana.html when it exists")
-install(FILES ${CURVANA_WEB_PAGE} DESTINATION ${CMAKE_INSTALL_DATADIR}/curvana OPTIONAL)
+# Looked for when installing, not when configuring (the page may be built later); without it no
+# share/curvana folder is made at all (install(FILES ... OPTIONAL) would leave it there empty).
+install(CODE "
+  if(EXISTS \"${CURVANA_WEB_PAGE}\")
+    file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DATADIR}/curvana\"
+         TYPE FILE FILES \"${CURVANA_WEB_PAGE}\")
+  endif()")
 
 # make package: a Debian package whose dependencies dpkg-shlibdeps computes from the program.
 set(CPACK_GENERATOR DEB)

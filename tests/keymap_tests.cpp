@@ -5,10 +5,12 @@
 #include <SDL2/SDL_keyboard.h>
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
 #include "platform/keymap.h"
+#include "support/fixture.h"
 
 namespace {
 
@@ -451,16 +453,65 @@ TEST(KeyTable, each_press_is_taken_once_by_its_codes_or_by_its_text) {
   EXPECT_EQ(got, (std::vector<int>{253, 115}));
 }
 
-TEST(KeyTable, the_program_compares_the_codes_of_its_menu_questions_editor_and_plot_screen) {
-  // The menu: the arrows' scan codes and Enter. The questions: S s N n. The editor: its
-  // alphabet, < @ Ctrl+C for the squared sign, Backspace, Enter, Escape. The plot screen: Escape.
-  const std::vector<int> compared = {3,  8,  13, 27, 40, 41, 43,  45,  48,  49,  50,
-                                     51, 52, 53, 54, 55, 56, 57,  60,  61,  64,  72,
-                                     75, 77, 78, 80, 83, 99, 110, 115, 116, 120, 121};
-  std::vector<int> got;
-  for (int code = 0; code < 256; ++code)
-    if (platform::program_compares(static_cast<uint8_t>(code))) got.push_back(code);
-  EXPECT_EQ(got, compared);
+// The codes the program compares, found by the program itself: every code, plain and as the
+// second code of an extended key, is given to the scripted program at each of its screens; a
+// code is compared when it changes the screen, the stored equations or how main ends there.
+class ComparedCodes : public CurvanaTest {
+ protected:
+  struct Outcome {
+    std::vector<uint8_t> screen;
+    std::string store;
+    int result = -1;  // main's, when it returned
+    bool operator==(const Outcome&) const = default;
+  };
+  Outcome play(const Keys& script) {
+    reset_program_state();
+    platform::ScriptedDisplay display(script);
+    platform::set_display(&display);
+    Outcome out;
+    try {
+      out.result = curvana_main();
+    } catch (const platform::ScriptedDisplay::Ended&) {
+    }
+    out.screen = snapshot();
+    for (int16_t k = 1; k <= 6; ++k) out.store += std::string(slot(k)) + "\n";
+    out.store += std::to_string(teq) + " " + std::to_string(eq);
+    platform::set_display(&screen);
+    return out;
+  }
+};
+
+TEST_F(ComparedCodes, are_the_codes_that_change_something_on_some_screen) {
+  using namespace keys;
+  const Keys stored = ENTER + text("x+1=0") + ENTER;  // one equation, back at the menu
+  const struct {
+    const char* screen;
+    Keys keys;
+  } stages[] = {
+      {"the menu", stored},
+      {"the menu on Sair", stored + LEFT},
+      {"the editor with text in it", stored + ENTER + text("2x")},
+      {"the Apagar question", stored + menu(1, 3)},
+      {"the Limpar question", stored + menu(1, 6)},
+      {"the plot screen", stored + menu(1, 7)},
+  };
+  std::set<int> found;
+  for (const auto& stage : stages) {
+    const Outcome before = play(stage.keys), before_extended = play(stage.keys + Keys{0});
+    for (int code = 0; code < 256; ++code) {
+      const int16_t c = static_cast<int16_t>(code);
+      if (play(stage.keys + Keys{c}) != before || play(stage.keys + Keys{0, c}) != before_extended)
+        found.insert(code);
+    }
+  }
+  std::string unlisted, idle;
+  for (int code = 0; code < 256; ++code) {
+    const bool listed = platform::program_compares(static_cast<uint8_t>(code));
+    if (found.count(code) && !listed) unlisted += " " + std::to_string(code);
+    if (!found.count(code) && listed) idle += " " + std::to_string(code);
+  }
+  EXPECT_EQ(unlisted, "") << "codes the program acts on that program_compares leaves out";
+  EXPECT_EQ(idle, "") << "codes program_compares holds that change nothing on any screen";
 }
 
 TEST(KeyTable, the_browser_keeps_the_keys_the_program_has_no_use_for) {

@@ -306,3 +306,34 @@ TEST(pointer, only_a_lone_primary_press_released_near_where_it_began_clicks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 1024x600 window shows the picture at 800x600 from x = 112: black margins left and right.
+TEST(pointer, a_point_in_the_margins_is_on_the_screens_nearest_edge_where_no_button_is) {
+  const platform::Placement where = platform::place(1024, 600, false);
+  ASSERT_EQ(where.x, 112);
+  struct Case {
+    int x, y;
+    platform::Point screen;
+  } cases[] = {
+      {112, 0, {0, 0}},        {911, 599, {639, 479}},    // the picture's own corners
+      {0, 300, {0, 240}},      {50, 0, {0, 0}},           // the left margin
+      {1023, 300, {639, 240}}, {1000, 599, {639, 479}},   // the right margin
+      {-5, -5, {0, 0}},        {2000, 2000, {639, 479}},  // beyond the window (a drag)
+      {0, 40, {0, 32}},                                   // level with the menu, no button there
+  };
+  for (const Case& c : cases) {
+    const auto p = platform::pointer::pointer_at(where, c.x, c.y);
+    ASSERT_TRUE(p) << c.x << "," << c.y;
+    EXPECT_EQ((std::pair{p->x, p->y}), (std::pair{c.screen.x, c.screen.y})) << c.x << "," << c.y;
+  }
+  // The edges hold no menu button: a click in a margin never presses one.
+  for (int y = 0; y < 480; ++y) {
+    EXPECT_EQ(platform::pointer::menu_button_at({0, y}), 0) << y;
+    EXPECT_EQ(platform::pointer::menu_button_at({639, y}), 0) << y;
+  }
+  EXPECT_FALSE(platform::pointer::pointer_at(platform::Placement{}, 0, 0));
+}
+
+}  // namespace

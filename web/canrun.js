@@ -1,10 +1,16 @@
 // Whether this browser can run the program at all; when it cannot, the page says why and the program is never started.
 //
-// Each reason has its own short panel in the page (no-wasm, wasm-blocked, no-canvas; without
-// JavaScript the page's <noscript> speaks). The program's runtime is then held before it starts:
+// Each reason has its own short panel in the page (no-wasm, wasm-off, wasm-blocked, no-canvas;
+// without JavaScript the page's <noscript> speaks, and where a server policy blocks the page's
+// inline code, #blocked, which needs no script). The program's runtime is then held before it starts:
 // its WebAssembly is never instantiated, so nothing of it runs or reports an error of its own.
 var curvanaCannotRun = (function () {
-  if (typeof WebAssembly !== "object" || typeof WebAssembly.Module !== "function") return "no-wasm";
+  if (typeof WebAssembly !== "object" || typeof WebAssembly.Module !== "function") {
+    // A browser of these years has WebAssembly: without it, a setting or policy switched it off
+    // (a JIT-less mode, say), and opening another browser is no answer. structuredClone came to
+    // every browser well after WebAssembly did.
+    return typeof structuredClone === "function" ? "wasm-off" : "no-wasm";
+  }
   // The smallest module there is (the header alone): a policy that forbids WebAssembly (a Content
   // Security Policy without 'wasm-unsafe-eval', say) refuses even this one.
   try {
@@ -18,6 +24,9 @@ var curvanaCannotRun = (function () {
 })();
 
 document.body.className = curvanaCannotRun || "loading";
+// The parts kept out of sight for a page whose scripts never run: from here on the page's style
+// shows them.
+for (const id of ["screen", "keypad", "a11y", "bar"]) document.getElementById(id).hidden = false;
 if (curvanaCannotRun) {
   // The runtime aborts at once, with an error of its own, when WebAssembly is missing; an empty
   // stand-in lets it reach the hook below, which simply never completes.

@@ -27,6 +27,8 @@ var curvanaPage = (function () {
   }
 
   function toggleFullscreen() {
+    // Not allowed here: web/unavailable.js says why.
+    if (typeof curvanaUnavailable === "object" && curvanaUnavailable.explain("fullscreen")) return;
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
     } else if (document.documentElement.requestFullscreen) {

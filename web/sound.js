@@ -13,6 +13,7 @@ var curvanaSound = (function () {
   const GAIN_TAU = 0.004, PITCH_TAU = 0.002, NOISE_CUTOFF = 1500;
   const CURVE_NOTES = [[0, 0.06, 1318.5]];
   const HINT_NOTES = [[0, 0.12, 880], [0.13, 0.2, 587.33]];
+  const POINT_NOTES = [[0, 0.04, 1760], [0.05, 0.04, 2349.3]];
   const FIELDS = 11;
   const LEAD = 0.08;  // seconds between a step drawn and its sound: room for the batches
   const AHEAD = 0.5;  // further ahead than this, the placement starts again
@@ -103,6 +104,7 @@ var curvanaSound = (function () {
     }
     if (cue === 1) playNotes(graph, CURVE_NOTES, at);
     if (cue === 2) playNotes(graph, HINT_NOTES, at);
+    if (cue === 3) playNotes(graph, POINT_NOTES, at);
   }
 
   // Called by the program with `count` steps at `ptr` (doubles).
@@ -120,6 +122,19 @@ var curvanaSound = (function () {
       }
       play(sound.graph, f, at);
     }
+  };
+
+  // The explorer of the finished plot moved on: what is still scheduled is dropped, and the
+  // next steps are placed from now.
+  sound.restart = function () {
+    if (sound.log) sound.log.push("restart");
+    anchor = null;
+    if (!sound.graph) return;
+    const now = sound.ctx.currentTime;
+    for (const v of sound.graph.voices) {
+      for (const p of [v.tone.gain, v.hiss.gain, v.osc.frequency, v.pan.pan]) p.cancelScheduledValues(now);
+    }
+    fadeOut();
   };
 
   // Renders logged steps (arrays of fields) in an OfflineAudioContext, from 0 s on, and gives the

@@ -26,6 +26,7 @@ target_link_options(curvana PRIVATE
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/pointer.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/keypad.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/sound.js"
+  "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/unavailable.js"  # after the controls' own modules
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/visibility.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/leave.js"
   "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/web/share.js"
@@ -37,7 +38,7 @@ set_property(TARGET curvana APPEND PROPERTY LINK_DEPENDS
   ${PROJECT_SOURCE_DIR}/web/glue.js ${PROJECT_SOURCE_DIR}/web/fit.js ${PROJECT_SOURCE_DIR}/web/a11y.js
   ${PROJECT_SOURCE_DIR}/web/shell.html
   ${PROJECT_SOURCE_DIR}/web/pointer.js ${PROJECT_SOURCE_DIR}/web/keypad.js
-  ${PROJECT_SOURCE_DIR}/web/sound.js
+  ${PROJECT_SOURCE_DIR}/web/sound.js ${PROJECT_SOURCE_DIR}/web/unavailable.js
   ${PROJECT_SOURCE_DIR}/web/canrun.js ${PROJECT_SOURCE_DIR}/web/visibility.js
   ${PROJECT_SOURCE_DIR}/web/leave.js ${PROJECT_SOURCE_DIR}/web/share.js ${PROJECT_SOURCE_DIR}/web/title.js
   ${PROJECT_SOURCE_DIR}/web/fullscreen-escape.js ${PROJECT_SOURCE_DIR}/web/ime.js

@@ -1,6 +1,8 @@
 // Clicks and taps on the screen as key codes, decided from the screen the program shows.
 #include "platform/pointer.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -119,6 +121,13 @@ Waiting waiting_at(const uint8_t* fb) {
   // the editor and the questions write their own line before they read.
   if (idle_message_shown(fb) && highlight_shown(fb) != 0) return Waiting::menu;
   return Waiting::other;
+}
+
+std::optional<Point> pointer_at(const Placement& where, int device_x, int device_y) {
+  if (where.empty()) return std::nullopt;
+  const int x = std::clamp(device_x, where.x, where.x + where.w - 1);
+  const int y = std::clamp(device_y, where.y, where.y + where.h - 1);
+  return screen_at(where, x, y);
 }
 
 Strokes click_strokes(const uint8_t* fb, Point down, Point up, bool waits) {

@@ -39,6 +39,12 @@ struct Strokes {
 //  - At the menu, on a button (the same one at press and release): the arrows that move the
 //    highlight from where it is shown to that button, then Enter; the command runs as if typed.
 //  - On the finished plot screen, anywhere: Escape.
+// Where a pointer at device pixel (device_x, device_y) of a display's space is on the screen:
+// the screen pixel there, or in the black margins the nearest pixel of the screen's edge (where
+// no menu button lies), so that a click anywhere in the window leaves the finished plot. None
+// only when nothing is shown.
+std::optional<Point> pointer_at(const Placement& where, int device_x, int device_y);
+
 Strokes click_strokes(const uint8_t* framebuffer, Point down, Point up, bool waits);
 
 // Puts the strokes into the type-ahead buffer; returns how many it took.

@@ -2,7 +2,7 @@
 """The real window as a desktop application under Xvfb (uses e2e.py's bench).
 
 Modes:
-  entry SCRIPT       WM_CLASS is the desktop entry's StartupWMClass and its name; the window
+  entry SCRIPT       WM_CLASS is the installed desktop entry's StartupWMClass and its name; the window
                      carries its icon at several sizes and the launcher's start-up id
   bare-full SCRIPT   no window manager: F11 makes the window the screen's size, the picture
                      whole in it; F11 again puts the window back; after the usable screen shrinks
@@ -10,6 +10,9 @@ Modes:
   picture SCRIPT     the pictures folder cannot be written: F12 saves the pair in the home folder,
                      the note over the window (never in the files) says so, and with --fala a
                      private speech-dispatcher is told the same
+  speech SCRIPT      --fala, the speech service stopped, killed and started again while the
+                     window runs: keys answered at once, the program alive, speech back
+  margin-click SCRIPT  a left click in the black margins leaves the finished plot
   screen-one SCRIPT  DISPLAY=:N.1 on a two-screen server: the window opens on screen 1
 
 Every process started is ended on every exit; every wait has a deadline.
@@ -56,6 +59,16 @@ def until(what, test, seconds=10):
 
 
 def mode_entry(args, workdir, outdir):
+    # The entry as installed: the build installed into a staging folder. As the one component
+    # every file is in, so that the install's manifest goes to a file of its own and the
+    # install test's (install_manifest.txt), perhaps being read at the same time, stays as it is.
+    stage = os.path.join(workdir, "stage")
+    done = subprocess.run(["cmake", "--install", args.build, "--prefix", "/usr",
+                           "--component", "Unspecified"],
+                          env=dict(os.environ, DESTDIR=stage), capture_output=True, timeout=60)
+    if done.returncode != 0:
+        raise Failure("cmake --install failed: " + done.stderr.decode(errors="replace"))
+    args.entry = os.path.join(stage, "usr/share/applications/org.curvana.curvana.desktop")
     values = entry_values(args.entry)
     app_id = os.path.basename(args.entry)[:-len(".desktop")]
     if values.get("StartupWMClass") != app_id:
@@ -128,9 +141,10 @@ def mode_bare_full(args, workdir, outdir):
 
 
 def start_speech_service(workdir, run_as):
-    """A speech-dispatcher of the test's own whose output module logs what it is told."""
+    """A speech-dispatcher of the test's own whose output module logs what it is told; started
+    again on the same socket when called again."""
     conf = os.path.join(workdir, "speech", "conf")
-    os.makedirs(os.path.join(conf, "modules"))
+    os.makedirs(os.path.join(conf, "modules"), exist_ok=True)
     log_path = os.path.join(workdir, "speech", "said.log")
     with open(os.path.join(conf, "speechd.conf"), "w") as f:
         f.write(f'AddModule "log" "sd_generic" "{conf}/modules/log.conf"\n'
@@ -144,6 +158,8 @@ def start_speech_service(workdir, run_as):
         f.write("default_driver=null\n")
     socket = os.path.join(workdir, "speech", "sock")
     home = os.path.join(workdir, "speech")
+    if os.path.exists(socket):
+        os.remove(socket)  # left by a service that was killed
     for root, dirs, files in os.walk(home):
         for name in dirs + files:
             os.chmod(os.path.join(root, name), 0o777)
@@ -225,6 +241,93 @@ def mode_picture(args, workdir, outdir):
         e2e.stop_process(service)
 
 
+def mode_speech(args, workdir, outdir):
+    """--fala with the speech service stopped (SIGSTOP), killed and started again while the
+    window runs: every key is answered on the window at once, the program never ends (no
+    SIGPIPE), and speech comes back on the new service."""
+    script = os.path.join(workdir, "menu.keys")
+    moves = ["Editar", "Apagar", "Anterior", "Proximo", "Limpar", "Graficos"]
+    with open(script, "w") as f:
+        f.write("key Right\n" * len(moves))
+    screens, _ = e2e.render(args, script, workdir)
+    service = None
+    try:
+        service, socket, said = start_speech_service(workdir, [])
+
+        def heard(text):
+            def check():
+                try:
+                    with open(said, encoding="utf-8") as f:
+                        return text in f.read()
+                except OSError:
+                    return False
+            return check
+
+        args.option = ["--fala"]
+        with e2e.Bench(args, workdir) as bench:
+            bench.start_xvfb()
+            bench.env["SPEECHD_ADDRESS"] = "unix_socket:" + socket
+            bench.start_program()
+
+            def move(line, what):
+                bench.send("key", ["Right"])
+                e2e.wait_for_screen(bench, e2e.read_ppm(screens[line]), stall_s=3, limit_s=10,
+                                    what=what, outdir=outdir)
+
+            move(1, "Editar with speech")
+            until("Editar said", heard("Editar."))
+            service.send_signal(signal.SIGSTOP)
+            move(2, "Apagar with the service stopped")
+            move(3, "Anterior with the service stopped")
+            # Killed as a crash kills it, its output module with it.
+            os.killpg(service.pid, signal.SIGKILL)
+            service.wait(10)
+            move(4, "Proximo with no service")
+            os.remove(said)
+            service, socket, said = start_speech_service(workdir, [])
+            move(5, "Limpar with the service started again")
+            # Reconnected at a later announcement, after the back-off: the last move is said,
+            # or the next one.
+            bench.send("key", ["Right"])
+            e2e.wait_for_screen(bench, e2e.read_ppm(screens[6]), stall_s=3, limit_s=10,
+                                what="Graficos", outdir=outdir)
+            until("speech back", lambda: heard("Limpar.")() or heard("Gráficos.")(), 15)
+            bench.check_running()
+            with open(said, encoding="utf-8") as f:
+                log(f"the new service was told: {f.read().split()!r}")
+    finally:
+        e2e.stop_process(service)
+
+
+def mode_margin_click(args, workdir, outdir):
+    """A window wider than 4:3 shows black margins beside the picture: a left click there on the
+    finished plot goes back to the main screen, as a click on the picture does."""
+    script = os.path.join(workdir, "plot.keys")
+    lines = ["key Return", "type 50x-20=0", "key Return", "key Left Left Return", "wait-plot",
+             "key Escape"]
+    with open(script, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    screens, _ = e2e.render(args, script, workdir)
+    with e2e.Bench(args, workdir) as bench:
+        bench.start_xvfb()
+        bench.start_program()
+        bench.x("xdotool", "windowsize", bench.window, "1000", "600")
+        until("the window 1000x600", lambda: bench.where()[0][2:] == (1000, 600))
+        e2e.wait_for_screen(bench, e2e.read_ppm(screens[0]), stall_s=3, limit_s=10,
+                            what="main screen in the wide window", outdir=outdir)
+        if bench.geometry[:2] != (1000, 600):
+            raise Failure(f"the picture is placed in {bench.geometry}")
+        for line in lines[:4]:
+            kind, _, arg = line.partition(" ")
+            bench.send(kind, arg.split() if kind == "key" else arg)
+        e2e.wait_for_screen(bench, e2e.read_ppm(screens[5]), stall_s=10, limit_s=60,
+                            what="finished plot", outdir=outdir)
+        # The left margin is 100 pixels wide: a click 20 pixels in from the window's edge.
+        bench.x("xdotool", "mousemove", "--window", bench.window, "20", "300", "click", "1")
+        e2e.wait_for_screen(bench, e2e.read_ppm(screens[6]), stall_s=3, limit_s=10,
+                            what="main screen after a click in the margin", outdir=outdir)
+
+
 def mode_screen_one(args, workdir, outdir):
     class Bench(e2e.Bench):
         def start_xvfb(self):
@@ -264,6 +367,15 @@ def mode_screen_one(args, workdir, outdir):
         log(f"window {window} on screen 1 of DISPLAY {bench.env['DISPLAY']}")
 
 
+class Options(argparse.Namespace):
+    """The command line; an option of e2e.py's that the bench reads and this one lacks is off."""
+
+    def __getattr__(self, name):
+        if name.startswith("__"):
+            raise AttributeError(name)
+        return None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -271,30 +383,33 @@ def main():
     parser.add_argument("--render", required=True)
     parser.add_argument("--window-tool", required=True)
     parser.add_argument("--workarea-tool")
-    parser.add_argument("--entry", help="entry: the desktop entry installed")
+    parser.add_argument("--build", help="entry: the build folder, installed to find its entry")
     parser.add_argument("--out", required=True)
     parser.add_argument("--screen", default="1600x1200")
     parser.add_argument("--shrink", default="1024x768", help="bare-full: the smaller work area")
     parser.add_argument("--depth", type=int, default=24)
     parser.add_argument("--key-delay", type=int, default=8)
-    parser.add_argument("mode", choices=["entry", "bare-full", "picture", "screen-one"])
+    parser.add_argument("mode", choices=["entry", "bare-full", "picture", "speech", "margin-click",
+                                         "screen-one"])
     parser.add_argument("script")
-    args = parser.parse_args()
+    args = Options(**vars(parser.parse_args()))
     args.option = []
-    args.stdin = None  # the bench reads these of e2e.py's options
     for tool in ("Xvfb", "xdotool", "xwd", "xprop") + (
-            ("speech-dispatcher", "xdg-user-dir") if args.mode == "picture" else ()):
+            ("speech-dispatcher", "xdg-user-dir") if args.mode in ("picture", "speech") else ()):
         if not shutil.which(tool):
             log(f"{tool} is missing (scripts/install-deps test installs it)")
             return 1
-    for name in ("curvana", "render", "window_tool", "workarea_tool", "script", "entry"):
+    args.entry = None
+    for name in ("curvana", "render", "window_tool", "workarea_tool", "script", "build"):
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     os.makedirs(args.out, exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="curvana-desktop-") as workdir:
         try:
             {"entry": mode_entry, "bare-full": mode_bare_full, "picture": mode_picture,
-             "screen-one": mode_screen_one}[args.mode](args, workdir, args.out)
+             "speech": mode_speech, "margin-click": mode_margin_click,
+             "screen-one": mode_screen_one}[args.mode](args, workdir,
+                                                                            args.out)
         except Failure as failure:
             log(f"FAILED: {failure}")
             for name in ("curvana.log", "xvfb.log"):

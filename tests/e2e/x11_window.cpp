@@ -1,6 +1,7 @@
-// x11-window WINDOW maximise|unmaximise|geometry|wm: asks the window manager to maximise an X
-// window or to give back its size (an _NET_WM_STATE request, what a title bar's button sends),
-// prints where the window is, or (with any WINDOW) succeeds once a window manager runs. Geometry:
+// x11-window WINDOW maximise|unmaximise|geometry|wm|repeat-on|repeat-off: asks the window manager
+// to maximise an X window or to give back its size (an _NET_WM_STATE request, what a title bar's
+// button sends), prints where the window is, or (with any WINDOW) succeeds once a window manager
+// runs, or turns the server's key auto-repeat on or off. Geometry:
 // "x y width height" of its client area on the root window, then its frame extents "left right
 // top bottom" and whether it is maximised and full screen (the display comes from $DISPLAY).
 #include <X11/Xatom.h>
@@ -33,7 +34,8 @@ unsigned long property(Display* d, Window w, const char* name, Atom type, long* 
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: x11-window WINDOW maximise|unmaximise|geometry|wm\n");
+    std::fprintf(stderr,
+                 "usage: x11-window WINDOW maximise|unmaximise|geometry|wm|repeat-on|repeat-off\n");
     return 2;
   }
   Window window = static_cast<Window>(std::strtoul(argv[1], nullptr, 0));
@@ -44,10 +46,22 @@ int main(int argc, char** argv) {
   }
   Window root = DefaultRootWindow(d);
   if (std::strcmp(argv[2], "wm") == 0) {
+    // A window manager owns the screen's WM_S0 selection once it manages the screen, and sets
+    // the root's _NET_SUPPORTING_WM_CHECK when it is set up to answer requests: both are there.
     long check = 0;
-    const bool running = property(d, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check, 1) == 1;
+    const bool running = XGetSelectionOwner(d, XInternAtom(d, "WM_S0", False)) != None &&
+                         property(d, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check, 1) == 1;
     XCloseDisplay(d);
     return running ? 0 : 1;
+  }
+  if (std::strcmp(argv[2], "repeat-on") == 0 || std::strcmp(argv[2], "repeat-off") == 0) {
+    if (argv[2][7] == 'n')
+      XAutoRepeatOn(d);
+    else
+      XAutoRepeatOff(d);
+    XSync(d, False);
+    XCloseDisplay(d);
+    return 0;
   }
   const bool maximise = std::strcmp(argv[2], "maximise") == 0;
   if (maximise || std::strcmp(argv[2], "unmaximise") == 0) {

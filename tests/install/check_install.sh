@@ -56,4 +56,19 @@ done
 
 version=$("$root/bin/curvana" --version </dev/null) || problem "the installed program: --version failed"
 case "$version" in "curvana "[0-9]*) ;; *) problem "the installed program says: $version" ;; esac
+
+# Without the page there is no share/curvana folder at all, not an empty one.
+[ -f "$page" ] || [ ! -e "$root/share/curvana" ] || problem "share/curvana exists without the page"
+
+# make uninstall's script takes every file away again, and the program's own folders; a file of
+# someone else's in a shared folder stays.
+mkdir -p "$root/share/applications" && : >"$root/share/applications/other.desktop"
+DESTDIR="$work/dest" cmake -DMANIFEST="$build/install_manifest.txt" \
+  -P "$here/../../data/uninstall.cmake" >"$work/uninstall.log" 2>&1 ||
+  problem "uninstall failed: $(cat "$work/uninstall.log")"
+left=$(cd "$root" && find . -type f | sed 's|^\./||' | sort | tr '\n' ' ')
+[ "$left" = "share/applications/other.desktop " ] || problem "left after uninstall: $left"
+for folder in share/curvana share/doc/curvana; do
+  [ ! -e "$root/$folder" ] || problem "uninstall left $folder"
+done
 exit $fail

@@ -64,8 +64,15 @@ describe("the page in real browsers", () => {
   test("a page that cannot run shows only its own message, and its code reports nothing", async () => {
     const cases = [
       { what: "JavaScript off", javascript: false, panel: "", text: /precisa de JavaScript/ },
-      { what: "no WebAssembly", init: () => delete window.WebAssembly, panel: "no-wasm",
-        text: /precisa de WebAssembly/ },
+      // A current browser without WebAssembly has had it switched off; an old one never had it.
+      { what: "WebAssembly switched off", init: () => delete window.WebAssembly, panel: "wasm-off",
+        text: /desligou/ },
+      { what: "an old browser", init: () => delete window.WebAssembly && delete window.structuredClone,
+        panel: "no-wasm", text: /navegador atual/ },
+      // A server's strict policy blocks the page's inline script and style alike: the one
+      // message that needs neither.
+      { what: "a strict server policy", headers: { "content-security-policy": "default-src 'self'" },
+        panel: "blocked", text: /proíbe o código escrito nela/, browser_reports: /Content Security Policy/ },
       // A Content Security Policy without 'wasm-unsafe-eval' forbids compiling WebAssembly.
       { what: "WebAssembly blocked by the page's policy",
         headers: { "content-security-policy": "default-src 'self'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; img-src data:" },
@@ -84,8 +91,61 @@ describe("the page in real browsers", () => {
       assert.match(panels[0].text, c.text, c.what);
       assert.equal(await page.locator("#screen").isVisible(), false, c.what);
       // The browser itself may say what its policy refused; the page's own code says nothing.
-      const own = problems.filter((p) => !(c.browser_reports && /^console error: Refused/.test(p) && c.browser_reports.test(p)));
+      const own = problems.filter((p) => !(c.browser_reports && /^console error: /.test(p) && c.browser_reports.test(p)));
       assert.deepEqual(own, [], c.what);
+      await context.close();
+    }
+  });
+
+  test("with WebAssembly off by the browser's JIT-less mode the page says it is switched off", async () => {
+    const jitless = await h.launch("chromium", { args: ["--js-flags=--jitless"] });
+    try {
+      const { page, problems } = await open_watched(jitless, server.url);
+      await page.locator("#wasm-off").waitFor({ state: "visible" });
+      assert.deepEqual((await shown_panels(page)).map((p) => p.id), ["wasm-off"]);
+      assert.deepEqual(problems, []);
+    } finally {
+      await jitless.close();
+    }
+  });
+
+  test("a control this browser or its embedding page does not allow is shown unavailable, with the reason", async () => {
+    const cases = [
+      // A page embedding the program without allow="fullscreen".
+      { what: "full screen withheld by the embedding page", frame: true, id: "fullscreen",
+        reason: /a página que inclui o Curvana não permite tela cheia/ },
+      { what: "no Web Audio", id: "som", reason: /não oferece Web Audio/,
+        init: () => { delete window.AudioContext; delete window.webkitAudioContext; } },
+    ];
+    for (const c of cases) {
+      const context = await browser.newContext();
+      const page = await context.newPage();
+      if (c.init) await page.addInitScript(c.init);
+      let app = page;
+      if (c.frame) {
+        await page.setContent(`<iframe src="${server.url}" style="width:1000px;height:700px;border:0"></iframe>`);
+        app = await (await page.waitForSelector("iframe")).contentFrame();
+      } else {
+        await page.goto(server.url);
+      }
+      await app.waitForFunction(() => window.curvanaPage && window.curvanaPage.settled());
+      await app.evaluate(() => (window.curvanaPage.keyLog = []));
+      const button = app.locator(`#${c.id}`);
+      assert.equal(await button.getAttribute("aria-disabled"), "true", c.what);
+      assert.match(await button.textContent(), /indisponível/, c.what);
+      assert.match(await button.getAttribute("title"), c.reason, c.what);
+      await button.click({ force: true });  // aria-disabled: a user can still press it
+      await app.waitForFunction(() => window.curvanaA11y.log.some((a) => a.about === "unavailable"));
+      assert.match(await app.locator("#unavailable-note").textContent(), c.reason, c.what);
+      assert.match(await app.locator("#a11y-say").textContent(), c.reason, c.what);
+      if (c.id === "fullscreen") {
+        await app.locator("#screen").focus();
+        await page.keyboard.press("F11");  // the key says the same, and the program sees none of it
+        assert.equal(await app.evaluate(() => document.fullscreenElement), null);
+        assert.deepEqual(await app.evaluate(() => window.curvanaPage.keyLog), [], c.what);
+      } else {
+        assert.equal(await app.evaluate(() => window.curvanaSound.on), false, c.what);
+      }
       await context.close();
     }
   });

@@ -79,6 +79,7 @@ export async function launch(name = "chromium", options = {}) {
       "--disable-component-update",
       "--disable-sync",
       "--no-first-run",
+      ...(options.args || []),  // a test's own switches (--js-flags=--jitless, say)
     ],
   });
 }

@@ -143,8 +143,9 @@ describe("the browser page", () => {
       wait: false,
       init: () => delete window.WebAssembly,
     });
-    await page.locator("#no-wasm").waitFor({ state: "visible" });
-    assert.match(await page.locator("#no-wasm").innerText(), /precisa de WebAssembly/);
+    // (A browser of today without it has had it switched off: see browser.test.mjs.)
+    await page.locator("#wasm-off").waitFor({ state: "visible" });
+    assert.match(await page.locator("#wasm-off").innerText(), /precisa de WebAssembly/);
     assert.equal(await page.locator("#failed").isVisible(), false);
     await page.context().close();
   });

@@ -1,5 +1,6 @@
-// The README's pictures of the page on a phone, taken from the built page in Chromium: in
-// portrait two equations entered by taps on the menu and the keypad, in landscape their plot.
+// The README's pictures of the page, taken from the built page in Chromium: on a phone in
+// portrait two equations entered by taps on the menu and the keypad, in landscape their plot; in
+// a laptop's browser window the same equations typed, the page's buttons beside the picture.
 //   node tests/web/phone-screenshots.mjs [DIR]      (make web-screenshots: DIR is docs/)
 import path from "node:path";
 
@@ -9,6 +10,22 @@ const dir = path.resolve(process.argv[2] || path.join(h.root, "docs"));
 const server = await h.serve();
 const browser = await h.launch();
 try {
+  {
+    const context = await browser.newContext({ viewport: { width: 1366, height: 657 } });
+    const page = await context.newPage();
+    await page.goto(server.url);
+    await h.wait_idle(page);
+    for (const text of ["x<-4=0", "2x+4=0"]) {
+      await page.keyboard.press("Enter");
+      for (const ch of text) await page.keyboard.press(ch);
+      await page.keyboard.press("Enter");
+    }
+    await h.wait_idle(page);
+    const file = path.join(dir, "page-laptop.png");
+    await page.screenshot({ path: file });
+    console.log(`${path.relative(process.cwd(), file)}  <-  1366x657, keys`);
+    await context.close();
+  }
   for (const [name, viewport, plot] of [
     ["phone-portrait", { width: 375, height: 667 }, false],
     ["phone-landscape", { width: 667, height: 375 }, true],
