@@ -398,6 +398,12 @@ std::string Plot::sweep_words() const {
   return "Da esquerda para a direita: " + joined(names, "; ") + ".";
 }
 
+// The keys are those the finished plot screen reads and ignores and that neither the window nor
+// the page keeps for itself: the arrows and Enter, which the page already takes for the program,
+// and Home, End, Page Up and Page Down, which nothing on the page uses. Not Space, Tab, letters or
+// digits: the page leaves Space and Tab to the browser (its buttons, screen readers' own keys),
+// and letters and digits are the editor's. Ctrl+arrows jump like words in a text; Alt is left to
+// the window (Alt+Enter) and the browser (Alt+arrows).
 Action action_of(Key key, Modifiers mods) {
   if (mods.alt) return Action::none;  // Alt+Enter is the window's; Alt+arrows are no keys here
   switch (key) {
