@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     return running ? 0 : 1;
   }
   if (std::strcmp(argv[2], "repeat-on") == 0 || std::strcmp(argv[2], "repeat-off") == 0) {
-    if (argv[2][7] == 'n')
+    if (std::strcmp(argv[2], "repeat-on") == 0)
       XAutoRepeatOn(d);
     else
       XAutoRepeatOff(d);
