@@ -2,7 +2,7 @@
 // window on a private Xvfb: every process of the browser summed over the same stretch of the plot,
 // and the ratio of the two.
 //
-//   node tests/web/browser-cpu.mjs [--json] [--seconds 15] [--runs 2]
+//   node tests/web/browser-cpu.mjs [--json] [--seconds 15] [--runs 2] [--only firefox]
 //
 // prints, for example:
 //   browser CPU while plotting (15 s, 1024x768 window): chromium 19.6 %, firefox 27.9 % of a core;
@@ -89,13 +89,15 @@ const display = await start_x(procs);
 const server = await h.serve();
 try {
   const result = { seconds, runs };
-  for (const name of ["chromium", "firefox"]) {
+  const only = process.argv.includes("--only") ? process.argv[process.argv.indexOf("--only") + 1] : null;
+  for (const name of only ? [only] : ["chromium", "firefox"]) {
     const cpus = [];
     for (let r = 0; r < runs; r++) cpus.push((await plot_cpu(name, display, server.url)).cpu);
     result[name] = Number(Math.min(...cpus).toFixed(4));  // the least disturbed run
   }
-  result.ratio = Number((result.firefox / result.chromium).toFixed(3));
+  if (!only) result.ratio = Number((result.firefox / result.chromium).toFixed(3));
   if (process.argv.includes("--json")) console.log(JSON.stringify(result));
+  else if (only) console.log(`${only}: ${(result[only] * 100).toFixed(1)} % of a core while plotting`);
   else console.log(`browser CPU while plotting (${seconds} s, 1024x768 window): chromium ` +
     `${(result.chromium * 100).toFixed(1)} %, firefox ${(result.firefox * 100).toFixed(1)} % of a core; ` +
     `firefox / chromium ${result.ratio}`);
