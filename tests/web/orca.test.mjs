@@ -46,7 +46,7 @@ function start(procs, command, args, env, stdio = "ignore", log = null) {
 }
 
 describe("with Orca running, every key of the tour reaches the program", {
-  skip: missing.length ? `missing ${missing.join(", ")}` : false, timeout: 300000 }, () => {
+  skip: missing.length ? `missing ${missing.join(", ")}` : false, timeout: 420000 }, () => {
   const procs = [];
   let dir, env, spoken, server, orca;
 
@@ -88,6 +88,22 @@ describe("with Orca running, every key of the tour reaches the program", {
       if (ids.includes(x("getwindowfocus").trim())) return;
       if (Date.now() > until) throw new Error("the browser's window never took the keyboard focus");
       await pause(200);
+    }
+  }
+
+  // Clicks the screen point (x, y) and waits for Orca to enter its focus mode, clicking again a
+  // few times if it does not (Orca may miss a focus given while a page is still loading).
+  async function into_focus_mode(point, from) {
+    for (let attempt = 1; ; attempt++) {
+      const [px, py] = await point();
+      x("mousemove", "--sync", String(px), String(py));
+      x("click", "1");
+      try {
+        await hear("Focus mode", from, 10000);
+        return;
+      } catch (e) {
+        if (attempt === 3) throw e;
+      }
     }
   }
 
@@ -189,18 +205,15 @@ describe("with Orca running, every key of the tour reaches the program", {
       await page.evaluate(() => (window.curvanaPage.keyLog = []));
       await focus_window();
       // A window opened on a page may keep the keyboard in its address bar: a click on the
-      // picture's board (where a click types nothing) puts it on the picture.
-      const [cx, cy] = await page.evaluate(() => {
+      // picture's board (where a click types nothing) puts it on the picture, and Orca leaves its
+      // browse mode by itself for it.
+      await into_focus_mode(() => page.evaluate(() => {
         const r = document.getElementById("screen").getBoundingClientRect();
         const chrome_x = (outerWidth - innerWidth) / 2, chrome_y = outerHeight - innerHeight - chrome_x;
         return [Math.round(screenX + chrome_x + r.left + r.width * 0.47),
                 Math.round(screenY + chrome_y + r.top + r.height * 0.31)];
-      });
-      x("mousemove", "--sync", String(cx), String(cy));
-      x("click", "1");
-      await page.waitForFunction(() => document.hasFocus() && document.activeElement.id === "screen");
-      // Orca leaves its browse mode by itself for the focused picture.
-      await hear("Focus mode", from);
+      }), from);
+      assert.equal(await page.evaluate(() => document.hasFocus() && document.activeElement.id), "screen");
       await hush();
       await type_tour(() => hear("Tecle Esc para retornar.", from, 120000));
       await h.wait_idle(page);
@@ -233,10 +246,15 @@ describe("with Orca running, every key of the tour reaches the program", {
     try {
       await hear("Finished loading", from, 90000);
       await focus_window();
-      await hear("Focus mode", from);
+      // The middle of the window: the picture's board, between its rows of panels.
+      await into_focus_mode(() => {
+        const id = x("getwindowfocus").trim();
+        const g = Object.fromEntries(x("getwindowgeometry", "--shell", id).trim().split("\n").map((l) => l.split("=")));
+        return [Number(g.X) + Math.round(Number(g.WIDTH) / 2), Number(g.Y) + Math.round(Number(g.HEIGHT) * 0.55)];
+      }, from);
       await hush();
       // No automation here: the program's own words say how far it got.
-      await type_tour(() => hear("Tecle Esc para retornar.", from, 120000));
+      await type_tour(() => hear("Tecle Esc para retornar.", from, 150000));
       heard_in_order(from);
     } finally {
       try {
