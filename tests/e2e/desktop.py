@@ -76,29 +76,53 @@ def mode_entry(args, workdir, outdir):
                       f"not the entry's name {app_id!r}")
     if values.get("StartupNotify") != "true":
         raise Failure(f"{args.entry}: no StartupNotify=true")
-    with e2e.Bench(args, workdir) as bench:
-        bench.start_xvfb()
-        bench.env["DESKTOP_STARTUP_ID"] = "curvana-test_TIME123"
-        bench.start_program()
-        wm_class = xprop(bench, bench.window, "WM_CLASS")
-        if wm_class != f'WM_CLASS(STRING) = "{app_id}", "{app_id}"':
-            raise Failure(f"the window's {wm_class}, the entry is {app_id}")
-        log(wm_class)
-        startup = xprop(bench, bench.window, "_NET_STARTUP_ID")
-        if '"curvana-test_TIME123"' not in startup:
-            raise Failure(f"the window's {startup}")
-        icons = bench.x("xprop", "-id", bench.window, "-notype", "32c", "_NET_WM_ICON").decode()
-        numbers = [int(n) for n in icons.split("=", 1)[1].replace(",", " ").split()]
-        sizes, at = [], 0
-        while at + 2 <= len(numbers):
-            w, h = numbers[at], numbers[at + 1]
-            sizes.append((w, h))
-            at += 2 + w * h
-        if at != len(numbers) or len(sizes) < 4 or (16, 16) not in sizes or (48, 48) not in sizes:
-            raise Failure(f"_NET_WM_ICON holds {sizes}")
-        log(f"_NET_WM_ICON sizes: {sizes}")
-        e2e.wait_for_screen(bench, e2e.read_ppm(e2e.render(args, args.script, workdir)[0][0]),
-                            stall_s=3, limit_s=30, what="first screen", outdir=outdir)
+    watcher = None
+    try:
+        with e2e.Bench(args, workdir) as bench:
+            bench.start_xvfb()
+            # The start-up notification's end is a message to the root window: xev watches for it.
+            messages = os.path.join(workdir, "root-messages.log")
+            with open(messages, "wb") as out:
+                watcher = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "property"],
+                                           env=bench.env, stdin=subprocess.DEVNULL, stdout=out,
+                                           stderr=subprocess.STDOUT, start_new_session=True)
+            # Watching once it reports a change of the root window's properties: the work area set
+            # to the whole screen, as it is without a panel.
+            screen_w, screen_h = args.screen.split("x")
+
+            def watching():
+                bench.x(args.workarea_tool, "0", "0", screen_w, screen_h)
+                return os.path.getsize(messages) > 0 or watcher.poll() is not None
+            until("xev to watch the root window", watching)
+            bench.env["DESKTOP_STARTUP_ID"] = "curvana-test_TIME123"
+            bench.start_program()
+
+            def ended():
+                with open(messages, encoding="utf-8", errors="replace") as f:
+                    return "_NET_STARTUP_INFO_BEGIN" in f.read()
+            until("the start-up notification told complete", ended)
+            log("the start-up notification was told complete (_NET_STARTUP_INFO_BEGIN to the root)")
+            wm_class = xprop(bench, bench.window, "WM_CLASS")
+            if wm_class != f'WM_CLASS(STRING) = "{app_id}", "{app_id}"':
+                raise Failure(f"the window's {wm_class}, the entry is {app_id}")
+            log(wm_class)
+            startup = xprop(bench, bench.window, "_NET_STARTUP_ID")
+            if '"curvana-test_TIME123"' not in startup:
+                raise Failure(f"the window's {startup}")
+            icons = bench.x("xprop", "-id", bench.window, "-notype", "32c", "_NET_WM_ICON").decode()
+            numbers = [int(n) for n in icons.split("=", 1)[1].replace(",", " ").split()]
+            sizes, at = [], 0
+            while at + 2 <= len(numbers):
+                w, h = numbers[at], numbers[at + 1]
+                sizes.append((w, h))
+                at += 2 + w * h
+            if at != len(numbers) or len(sizes) < 4 or (16, 16) not in sizes or (48, 48) not in sizes:
+                raise Failure(f"_NET_WM_ICON holds {sizes}")
+            log(f"_NET_WM_ICON sizes: {sizes}")
+            e2e.wait_for_screen(bench, e2e.read_ppm(e2e.render(args, args.script, workdir)[0][0]),
+                                stall_s=3, limit_s=30, what="first screen", outdir=outdir)
+    finally:
+        e2e.stop_process(watcher)
 
 
 def mode_bare_full(args, workdir, outdir):
