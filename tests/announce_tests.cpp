@@ -88,7 +88,7 @@ TEST(markup_as_words, reads_the_screens_key_marks_as_words) {
 
 TEST(describe, tells_which_equation_a_new_curve_belongs_to) {
   auto entry = [](const char* kind, const char* text, int colour) {
-    return platform::BoardEntry{kind, text, colour};
+    return platform::BoardEntry{kind, text, colour, {}};
   };
   const std::vector<platform::BoardEntry> board = {
       entry("Circunferência", "x ao quadrado +y ao quadrado =-4", 11),  // draws nothing

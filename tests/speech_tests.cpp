@@ -96,10 +96,12 @@ class SpeechService : public CurvanaTest {
                         "-P", (dir_ / "pid").string()},
                        testing_support::environment_with("HOME", dir_.string()), &why))
       GTEST_SKIP() << "speech-dispatcher could not be started: " << why;
-    // The service is ready once its socket exists; it takes a fraction of a second.
-    testing_support::Waiting waiting("speech-dispatcher to open its socket");
-    if (!eventually([&] { return fs::exists(socket_); }, 10))
-      GTEST_SKIP() << "speech-dispatcher did not open its socket";
+    // The service is ready once it takes a connection (its socket exists a moment before it
+    // listens on it); it takes a fraction of a second.
+    testing_support::Waiting waiting("speech-dispatcher to take a connection");
+    if (!eventually([&] { return platform::SpeechDispatcher::connect(address_.c_str(), nullptr); },
+                    10))
+      GTEST_SKIP() << "speech-dispatcher did not take a connection on its socket";
   }
   // Ends the service by `signal` (SIGKILL after the grace) and reaps it; the next start opens
   // the same socket.

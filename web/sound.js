@@ -13,6 +13,7 @@ var curvanaSound = (function () {
   const GAIN_TAU = 0.004, PITCH_TAU = 0.002, NOISE_CUTOFF = 1500;
   const CURVE_NOTES = [[0, 0.06, 1318.5]];
   const HINT_NOTES = [[0, 0.12, 880], [0.13, 0.2, 587.33]];
+  const POINT_NOTES = [[0, 0.04, 1760], [0.05, 0.04, 2349.3]];
   const FIELDS = 11;
   const LEAD = 0.08;  // seconds between a step drawn and its sound: room for the batches
   const AHEAD = 0.5;  // further ahead than this, the placement starts again
@@ -55,7 +56,12 @@ var curvanaSound = (function () {
       osc.start();
       return { osc, tone, hiss, pan, was: { on: false, hz: 0, pan: 0, noise: false } };
     });
-    return { ctx, destination, voices, source };
+    // The cues' notes sound in the middle, each channel at 1/√2 as the desktop mixes them: a mono
+    // node straight into the stereo destination would play at full level in both.
+    const centre = ctx.createStereoPanner();
+    centre.pan.value = 0;
+    centre.connect(destination);
+    return { ctx, destination, voices, source, centre };
   }
 
   function playNotes(graph, notes, at) {
@@ -71,7 +77,7 @@ var curvanaSound = (function () {
       const curve = new Float32Array(65);
       for (let i = 0; i < curve.length; i++) curve[i] = CUE * Math.pow(Math.sin((Math.PI * i) / 64), 2);
       env.gain.setValueCurveAtTime(curve, at + start, length);
-      osc.connect(env).connect(graph.destination);
+      osc.connect(env).connect(graph.centre);
       osc.start(at + start);
       osc.stop(at + start + length + 0.01);
     }
@@ -98,6 +104,7 @@ var curvanaSound = (function () {
     }
     if (cue === 1) playNotes(graph, CURVE_NOTES, at);
     if (cue === 2) playNotes(graph, HINT_NOTES, at);
+    if (cue === 3) playNotes(graph, POINT_NOTES, at);
   }
 
   // Called by the program with `count` steps at `ptr` (doubles).
@@ -115,6 +122,19 @@ var curvanaSound = (function () {
       }
       play(sound.graph, f, at);
     }
+  };
+
+  // The explorer of the finished plot moved on: what is still scheduled is dropped, and the
+  // next steps are placed from now.
+  sound.restart = function () {
+    if (sound.log) sound.log.push("restart");
+    anchor = null;
+    if (!sound.graph) return;
+    const now = sound.ctx.currentTime;
+    for (const v of sound.graph.voices) {
+      for (const p of [v.tone.gain, v.hiss.gain, v.osc.frequency, v.pan.pan]) p.cancelScheduledValues(now);
+    }
+    fadeOut();
   };
 
   // Renders logged steps (arrays of fields) in an OfflineAudioContext, from 0 s on, and gives the
@@ -202,8 +222,8 @@ var curvanaSound = (function () {
   const button = document.getElementById("som");
   if (button) {
     button.addEventListener("click", (e) => {
-      // After a mouse click the keys go back to the program; from the keyboard the focus stays.
-      if (e.detail > 0) e.currentTarget.blur();
+      // By click or by key, the keys go back to the program, as after the page's other buttons.
+      e.currentTarget.blur();
       set(!sound.on, true);
     });
   }

@@ -242,15 +242,9 @@ ScreenView describe(const std::vector<TextCell>& cells, const std::vector<uint8_
     if (!axis_label(r) && !spoken(r.bytes).empty()) hint.push_back(spoken(r.bytes));
   v.hint = markup_as_words(join(hint, " "));
   if (v.hint.empty() && !curves.empty()) {
-    // Each curve begun is the next equation drawn in its colour; an equation that draws nothing
-    // (a circle without a real radius, a parabola off the screen) is passed over.
     const int n = static_cast<int>(board.size());
-    int at = -1;
-    for (uint8_t colour : curves) {
-      int next = at + 1;
-      while (next < n && board[next].colour != colour && board[next].colour != -1) ++next;
-      at = next < n ? next : std::min(at + 1, n - 1);
-    }
+    const std::vector<int> drawn = curve_equations(curves, board);
+    const int at = drawn.empty() ? -1 : drawn.back();
     if (n > 0 && at >= 0)
       v.progress = "desenhando a equação " + std::to_string(at + 1) + " de " + std::to_string(n) +
                    ": " + join({board[at].kind, board[at].text}, ", ");
@@ -264,6 +258,20 @@ ScreenView describe(const std::vector<TextCell>& cells, const std::vector<uint8_
   return v;
 }
 
+std::vector<int> curve_equations(const std::vector<uint8_t>& curves,
+                                 const std::vector<BoardEntry>& board) {
+  const int n = static_cast<int>(board.size());
+  std::vector<int> out;
+  int at = -1;
+  for (uint8_t colour : curves) {
+    int next = at + 1;
+    while (next < n && board[next].colour != colour && board[next].colour != -1) ++next;
+    at = next < n ? next : std::min(at + 1, n - 1);
+    out.push_back(at);
+  }
+  return out;
+}
+
 std::vector<BoardEntry> board_of(const ScreenView& view) {
   std::vector<BoardEntry> out;
   for (const PanelView& p : view.panels) {
@@ -273,6 +281,7 @@ std::vector<BoardEntry> board_of(const ScreenView& view) {
     if (!e.kind.empty() && e.kind.back() == ':') e.kind.pop_back();
     e.text = p.lines[1];
     e.colour = curve_colour(e.kind);
+    e.results.assign(p.lines.begin() + 2, p.lines.end());
     out.push_back(e);
   }
   return out;
@@ -422,6 +431,10 @@ SpeechSink* active_sink() {
 
 void set_speech_sink(SpeechSink* sink) {
   override_sink = sink;
+}
+
+SpeechSink* speech_sink() {
+  return active_sink();
 }
 
 void screen_settled() {

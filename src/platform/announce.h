@@ -50,7 +50,15 @@ struct BoardEntry {
   std::string kind;  // the kind label without its colon ("Senóide")
   std::string text;  // the equation as read aloud
   int colour = -1;   // the colour its curve is drawn in; -1 when the kind is not known
+  std::vector<std::string> results;  // the panel's analysis lines below the equation, as read
 };
+
+// Which stored equation each curve begun is, by the curves' colours in the order they began:
+// the index into `board` for each curve, -1 where none fits. Each curve is the next equation
+// drawn in its colour; an equation that draws nothing (a circle without a real radius, a parabola
+// off the screen) is passed over.
+std::vector<int> curve_equations(const std::vector<uint8_t>& curves,
+                                 const std::vector<BoardEntry>& board);
 
 struct ScreenView {
   enum class Kind { none, main, plot };
@@ -121,6 +129,8 @@ class Announcer {
   // when the model changed and at most every kWaitCheckMs.
   void waited(int ms, SpeechSink& sink);
   const ScreenView& view() const { return view_; }
+  // The stored equations as the main screen last showed them.
+  const std::vector<BoardEntry>& board() const { return board_; }
   uint64_t revision() const { return revision_; }  // counts the changes of the view
   void reset();
 
@@ -136,6 +146,9 @@ class Announcer {
   int64_t last_check_ms_ = -kWaitCheckMs;
 };
 Announcer& announcer();
+
+// The sink in force: the one a test set, or the build's; nullptr when nothing listens.
+SpeechSink* speech_sink();
 
 // Called by the console services: before every key is read, and after every delay.
 void screen_settled();

@@ -1,6 +1,9 @@
 // The scripted display.
 #include "platform/display_script.h"
 
+#include "platform/explore.h"
+#include "platform/graphics.h"
+
 namespace platform {
 
 bool ScriptedDisplay::open(std::string& why) {
@@ -14,12 +17,31 @@ bool ScriptedDisplay::open(std::string& why) {
 }
 
 int16_t ScriptedDisplay::read_key() {
-  if (on_key) on_key();
-  if (keys_.empty()) throw Ended{};
-  int16_t code = keys_.front();
+  for (;;) {
+    if (on_key) on_key();
+    if (keys_.empty()) throw Ended{};
+    const int32_t front = keys_.front();
+    if (front >= kPress && front < kTyped) {
+      // A press comes in while the program waits with nothing typed ahead, as in a window.
+      const Press p = presses_[front - kPress];
+      keys_.pop_front();
+      ++entries_read_;
+      if (explore::offer(p.key, p.mods, framebuffer())) {
+        ++explored_;
+        continue;  // the program still waits
+      }
+      const KeyCodes k = pc_press(p.key, p.mods).codes;
+      for (int i = k.count - 1; i >= 0; --i) keys_.push_front(kTyped | k.code[i]);
+      if (k.count == 0) continue;
+    }
+    break;
+  }
+  explore::leave();  // the key goes to the program
+  const int32_t entry = keys_.front();
   keys_.pop_front();
+  if (entry < kTyped) ++entries_read_;
   ++keys_read_;
-  return code;
+  return static_cast<int16_t>(entry & 0xFFFF);
 }
 
 void ScriptedDisplay::wait(int16_t ms) {

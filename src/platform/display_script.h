@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/pc_keys.h"
 
 namespace platform {
 
@@ -21,7 +22,16 @@ class ScriptedDisplay : public Display {
   void add_keys(const std::vector<int16_t>& keys) {
     keys_.insert(keys_.end(), keys.begin(), keys.end());
   }
+  // A key press, as a window delivers it: the explorer of the finished plot may take it
+  // (platform/explore.h); otherwise its codes are typed.
+  void add_press(Key key, Modifiers mods = {}) {
+    keys_.push_back(kPress + static_cast<int32_t>(presses_.size()));
+    presses_.push_back(Press{key, mods});
+  }
   size_t keys_left() const { return keys_.size(); }
+  uint64_t explored() const { return explored_; }  // presses the explorer took
+  // Entries of the script used up: each code added, and each press (taken, or typed as its codes).
+  uint64_t entries_read() const { return entries_read_; }
 
   // Makes open() fail with this reason, to exercise the start-up failure path.
   void fail_open(std::string why) { fail_reason_ = std::move(why); }
@@ -42,7 +52,16 @@ class ScriptedDisplay : public Display {
   std::function<void()> on_key;
 
  private:
-  std::deque<int16_t> keys_;
+  struct Press {
+    Key key;
+    Modifiers mods;
+  };
+  static constexpr int32_t kPress = 0x1000;    // key entries from here on are presses
+  static constexpr int32_t kTyped = 0x100000;  // a code typed for a press, not an entry itself
+  std::deque<int32_t> keys_;
+  std::vector<Press> presses_;
+  uint64_t explored_ = 0;
+  uint64_t entries_read_ = 0;
   std::string fail_reason_;
   bool open_ = false;
   int opens_ = 0;

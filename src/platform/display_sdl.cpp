@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>  // Required for: std::exchange
 #include <vector>
 
 #include "platform/announce.h"
@@ -17,6 +18,7 @@
 #include "platform/display.h"
 #include "platform/display_choice.h"
 #include "platform/display_sdl.h"
+#include "platform/explore.h"
 #include "platform/graphics.h"
 #include "platform/icon.h"
 #include "platform/keymap.h"
@@ -134,6 +136,9 @@ class SdlDisplay final : public Display {
   SDL_Surface* last_surface_ = nullptr;
   int last_w_ = 0, last_h_ = 0;
   std::vector<uint8_t> shown_;  // the framebuffer as the window shows it
+  // The explorer's cursor over the picture: the frame shown with it, and a move not yet shown.
+  std::vector<uint8_t> with_cursor_ = std::vector<uint8_t>(kWidth * kHeight);
+  bool cursor_moved_ = false;
 };
 
 bool SdlDisplay::open(std::string& why) {
@@ -429,6 +434,11 @@ void SdlDisplay::handle(const SDL_Event& e) {
         case WindowKey::kNone:
           break;
       }
+      // On the finished plot screen the explorer takes its own keys (platform/explore.h).
+      if (reading_ && keys_.empty() && explore::offer(key, mods, framebuffer())) {
+        cursor_moved_ = true;
+        return;
+      }
       deliver(key_reader_.key_down(key, mods, (e.key.keysym.mod & KMOD_RALT) != 0));
       break;
     }
@@ -507,13 +517,19 @@ bool SdlDisplay::present() {
   const Placement where = place(space_w, space_h, options().whole_scale);
   if (where != scaler_.placement()) needs_full_present_ = true;  // the option changed
   bool drawn = take_dirty();
+  drawn = std::exchange(cursor_moved_, false) || drawn;
   if (!drawn && !needs_full_present_) return false;
   if (where.empty()) return false;
   scaler_.place(where);
   shown_at_ = where;  // where pointer positions map from
 
-  // A note is drawn over a copy of the framebuffer; the window shows the copy meanwhile.
+  // The picture as the program drew it, with the explorer's cursor over it when one is shown;
+  // a note is drawn over a copy of that, which the window shows meanwhile.
   const uint8_t* fb = framebuffer();
+  if (explore::cursor() >= 0) {
+    explore::with_cursor(fb, explore::cursor(), with_cursor_.data());
+    fb = with_cursor_.data();
+  }
   if (!note_.empty()) {
     composite_.assign(fb, fb + kWidth * kHeight);
     draw_note(composite_.data(), note_);
@@ -601,7 +617,12 @@ int16_t SdlDisplay::read_key() {
   pace_observer().key_wanted();
   for (;;) {
     start_keys().top_up(keys_);  // a given set of equations comes first (KeyFeed)
-    if (!keys_.empty()) return keys_.pop();
+    if (!keys_.empty()) {
+      // A key for the program: the cursor goes.
+      if (explore::cursor() >= 0) cursor_moved_ = true;
+      explore::leave();
+      return keys_.pop();
+    }
     pace_observer().frame_shown(present());
     SDL_Event e;
     reading_ = true;

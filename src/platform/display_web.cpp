@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <utility>  // Required for: std::exchange
 #include <vector>
 
 #include "platform/damage.h"
 #include "platform/display.h"
+#include "platform/explore.h"
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/keyqueue.h"
@@ -96,6 +98,10 @@ class WebDisplay final : public Display {
   Placement where_{};
   Scaler scaler_;
   std::vector<uint32_t> canvas_;  // the canvas's pixels
+  // The explorer's cursor over the picture: the frame shown with it; and the explorer has acted
+  // since the last present (the canvas shows its move, the page's copy takes its words).
+  uint8_t with_cursor_[kWidth * kHeight];
+  bool explored_ = false;
 };
 
 WebDisplay web;
@@ -106,6 +112,9 @@ bool WebDisplay::open(std::string& why) {
     return false;
   }
   open_ = true;
+  // The page keeps its copy of the screen for screen readers at all times: the finished plot
+  // can be explored (platform/explore.h).
+  options().screen_copy = true;
   whole_frames_ = page_whole_frames() != 0;
   keys_.clear();
   pacing_.restart();
@@ -122,8 +131,14 @@ void WebDisplay::close() {
 
 // Sends the canvas what changed since the last present (a forced present sends everything).
 void WebDisplay::present(bool force) {
-  if (!take_dirty() && !force) return;
+  const bool explored = std::exchange(explored_, false);
+  if (!take_dirty() && !force && !explored) return;
+  // The picture as the program drew it, with the explorer's cursor over it when one is shown.
   const uint8_t* fb = framebuffer();
+  if (explore::cursor() >= 0) {
+    explore::with_cursor(fb, explore::cursor(), with_cursor_);
+    fb = with_cursor_;
+  }
   Rect areas[kMaxAreas];
   int count = 1;
   if (force || whole_frames_ || send_all_) {
@@ -132,7 +147,8 @@ void WebDisplay::present(bool force) {
     std::memcpy(shown_, fb, sizeof shown_);
   } else {
     count = changed_areas(fb, shown_, areas);
-    if (count == 0) return;  // drawn over with the same pixels
+    // Drawn over with the same pixels; after the explorer, the page still takes its words.
+    if (count == 0 && !explored) return;
   }
   uint32_t colours[16];
   for (int i = 0; i < 16; ++i) {
@@ -162,7 +178,12 @@ void WebDisplay::place(const Placement& where, bool whole_scale) {
 int16_t WebDisplay::read_key() {
   for (;;) {
     start_keys().top_up(keys_);  // the link's equations come first (KeyFeed)
-    if (!keys_.empty()) return keys_.pop();
+    if (!keys_.empty()) {
+      // A key for the program: the cursor goes.
+      if (explore::cursor() >= 0) explored_ = true;
+      explore::leave();
+      return keys_.pop();
+    }
     present(false);
     reading_ = true;
     page_wait_key();
@@ -187,6 +208,13 @@ void WebDisplay::wait(int16_t ms) {
 }
 
 int WebDisplay::key(const char* key, const char* code, Modifiers mods, bool altgr) {
+  // On the finished plot screen the explorer takes its own keys (platform/explore.h): they are
+  // kept from the browser like the program's, and the program, woken, shows what it did.
+  if (reading_ && keys_.empty() &&
+      explore::offer(browser_key_named(key, code), mods, framebuffer())) {
+    explored_ = true;
+    return 1 << 24;
+  }
   const KeyCodes k = map_browser_key(key, code, mods, altgr);
   // A key the program has no use for stays the browser's (Tab to the page's controls, the
   // browser's shortcuts), so the page never holds the keyboard to itself.

@@ -8,6 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/font.h"
+#include "platform/plotlog.h"
 #include "platform/textmodel.h"
 
 namespace {
@@ -48,6 +49,7 @@ void initgraph(int16_t* driver, int16_t* mode, const char* /*path: no driver fil
     std::memset(screen, 0, sizeof screen);
     dirty = true;
     platform::text_model().cleared();
+    platform::plot_log().cleared();
   } else {
     result_code = -2;  // "graphics hardware not detected"
     error_text = why.empty() ? "graphics could not be started" : why;
@@ -77,6 +79,7 @@ void cleardevice() {
   std::memset(screen, colour_index(background), sizeof screen);
   dirty = true;
   platform::text_model().cleared();
+  platform::plot_log().cleared();
 }
 
 void setfillstyle(int16_t /*pattern: only the solid fill is used*/, int16_t colour) {
@@ -142,6 +145,7 @@ void putpixel(int16_t x, int16_t y, int16_t colour) {
   if (plot_observer) plot_observer->pixel(x, y, colour);
   plot(x, y, colour_index(colour));
   platform::text_model().plotted(x, y, colour_index(colour));
+  platform::plot_log().plotted(x, y, colour_index(colour));
 }
 
 int16_t getmaxx() {
@@ -179,6 +183,7 @@ bool take_dirty() {
 void reset_graphics() {
   std::memset(screen, 0, sizeof screen);
   text_model().cleared();
+  plot_log().cleared();
   dirty = true;
   result_code = 0;
   error_text.clear();

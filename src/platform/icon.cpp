@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace platform {
 
@@ -61,7 +62,7 @@ std::vector<uint8_t> icon_pixels(int size) {
   std::vector<Point> circle, parabola;
   const int steps = 400;
   for (int i = 0; i <= steps; ++i) {
-    const double a = 2 * M_PI * i / steps;
+    const double a = 2 * std::numbers::pi * i / steps;
     circle.push_back(to_pixels(1.2 + 2 * std::cos(a), 1.2 + 2 * std::sin(a)));
     const double x = -4 + 8.0 * i / steps;
     parabola.push_back(to_pixels(x, x * x - 3));

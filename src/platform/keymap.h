@@ -50,6 +50,9 @@ class DesktopKeys {
 // characters included (as their code page 850 byte). `altgr`: the layout's AltGr is held, so a
 // character named by `key` is typed as it is.
 KeyCodes map_browser_key(const char* key, const char* code, Modifiers mods, bool altgr = false);
+// The PC key of a browser key press, by the same names: what the desktop window names the same
+// press (Key::kNone for a key outside the PC table).
+Key browser_key_named(const char* key, const char* code);
 
 // True when the page keeps a key press from the browser although the program has no use for it:
 // the keys whose browser default would capture the keys typed after them. Typing `/` or `'`

@@ -137,6 +137,10 @@ bool page_keeps(const char* key, Modifiers mods) {
   return cp == '/' || cp == '\'';
 }
 
+Key browser_key_named(const char* key, const char* code) {
+  return browser_key(key, code, single_character(key));
+}
+
 KeyCodes map_browser_key(const char* key, const char* code, Modifiers mods, bool altgr) {
   const long cp = single_character(key);
   if (altgr && cp >= 0) return character(cp);  // the layout's AltGr character

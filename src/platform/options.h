@@ -13,6 +13,8 @@ struct Options {
   bool speech = false;
   // The audio trace of the plot screen (desktop: --som; page: its "Som" control).
   bool trace = false;
+  // The page's copy of the screen for screen readers, which the page keeps at all times.
+  bool screen_copy = false;
 };
 
 // The options in force; the start-up code fills them in before the program runs.

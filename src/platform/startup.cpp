@@ -144,6 +144,11 @@ std::string usage_text() {
          "Na janela: F11 ou Alt+Enter alterna a tela cheia; F12 guarda a imagem da tela,\n"
          "640×480 e uma cópia 4 vezes maior, na pasta de imagens (xdg-user-dir PICTURES).\n"
          "\n"
+         "Com --som ou --fala, na tela de gráficos pronta: ←/→ movem um cursor uma coluna,\n"
+         "Shift+←/→ uma unidade, Home/End às bordas, PgDn/PgUp ou Ctrl+→/← ao ponto\n"
+         "notável seguinte/anterior; ↑ repete o que há no cursor; Enter toca a tela toda.\n"
+         "Em cada coluna soam as curvas e se diz x e o y de cada uma. Esc retorna.\n"
+         "\n"
          "Saída: 0 ao sair pelo menu ou fechar a janela; 1 se não há tela gráfica;\n"
          "2 com uma opção desconhecida, uma equação que não se digita ou um arquivo de\n"
          "equações ilegível; 128+n se interrompido pelo sinal n (Ctrl+C: 130).\n";

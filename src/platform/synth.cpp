@@ -24,6 +24,7 @@ void Synth::begin(const Step& step) {
     if (t.target.on && t.gain < kSilent) t.hz = t.target.hz;
   if (step.cue == kCurveCue) cue_ = kCurveNotes, cue_notes_ = 1, cue_pos_ = 0;
   if (step.cue == kHintCue) cue_ = kHintNotes, cue_notes_ = 2, cue_pos_ = 0;
+  if (step.cue == kPointCue) cue_ = kPointNotes, cue_notes_ = 2, cue_pos_ = 0;
 }
 
 void Synth::hush() {

@@ -24,6 +24,8 @@ struct Note {
 };
 constexpr Note kCurveNotes[] = {{0, 0.06, 1318.5}};
 constexpr Note kHintNotes[] = {{0, 0.12, 880}, {0.13, 0.2, 587.33}};
+// A point of interest under the explorer's cursor: two quick high notes, rising.
+constexpr Note kPointNotes[] = {{0, 0.04, 1760}, {0.05, 0.04, 2349.3}};
 
 class Synth {
  public:

@@ -16,6 +16,7 @@ constexpr const char* kHint = "Tecle <ESC> para retornar.";
 constexpr int kWhite = 15;
 
 Tracer* active = nullptr;
+Sink* active_sink = nullptr;
 
 // Points of one curve move by a fraction of a column from step to step (the sweep's 0.001 is 0.02
 // of a pixel); a wider jump, or another colour, means the next curve has begun.
@@ -86,11 +87,16 @@ void install(Sink* sink) {
   delete owned;
   owned = sink ? new Tracer(*sink) : nullptr;
   active = owned;
+  active_sink = sink;
   set_plot_observer(sink ? &kObserver : nullptr);
 }
 
 bool installed() {
   return active != nullptr;
+}
+
+Sink* sink() {
+  return active_sink;
 }
 
 void delay_step(int ms) {

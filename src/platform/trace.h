@@ -20,6 +20,7 @@ enum Cue : uint8_t {
   kNoCue = 0,
   kCurveCue = 1,  // this step starts a new curve
   kHintCue = 2,   // the plot is finished: the hint to press Escape is on the screen
+  kPointCue = 3,  // exploring the finished plot: the cursor is on a point of interest
 };
 
 // What one plot step sounds like: `ms` milliseconds of the two voices. The hint is a step of
@@ -42,6 +43,11 @@ class Sink {
  public:
   virtual ~Sink() = default;
   virtual void step(const Step& s) = 0;
+  // What is still to be played is dropped: newer steps follow at once (the explorer's cursor
+  // moved on before its sound was over).
+  virtual void restart() {}
+  // The steps given so far are all there is for now: play them without waiting for more.
+  virtual void flush() {}
 };
 
 // Turns drawing into steps. Only putpixel counts (the plot screen's frame, axes and labels are
@@ -69,6 +75,8 @@ class Tracer {
 // The tracer fed by the graphics library and delay while a sink is installed; nullptr stops it.
 void install(Sink* sink);
 bool installed();
+// The sink installed, nullptr when none is.
+Sink* sink();
 
 // Called by delay before it waits, with its argument.
 void delay_step(int ms);

@@ -48,6 +48,14 @@ class SdlTrace final : public trace::Sink {
     SDL_UnlockAudioDevice(device_);
   }
 
+  void restart() override {
+    SDL_LockAudioDevice(device_);
+    queue_.clear();
+    queued_ = 0;
+    frames_left_ = 0;
+    SDL_UnlockAudioDevice(device_);
+  }
+
  private:
   static void fill(void* self, Uint8* stream, int len) {
     static_cast<SdlTrace*>(self)->render(reinterpret_cast<float*>(stream), len / 8);

@@ -9,6 +9,8 @@
 // Hands `count` steps of kFields doubles each to the page.
 EM_JS(void, page_trace_steps, (const double* steps, int count),
       { Module.curvanaSound.steps(steps, count); });
+// Drops what the page still has to play.
+EM_JS(void, page_trace_restart, (), { Module.curvanaSound.restart(); });
 
 namespace platform {
 
@@ -39,7 +41,12 @@ class WebTrace final : public trace::Sink {
     if (buffer_.size() >= kBatch * kFields || s.cue == trace::kHintCue) flush();
   }
 
-  void flush() {
+  void restart() override {
+    buffer_.clear();
+    page_trace_restart();
+  }
+
+  void flush() override {
     if (buffer_.empty()) return;
     page_trace_steps(buffer_.data(), static_cast<int>(buffer_.size() / kFields));
     buffer_.clear();

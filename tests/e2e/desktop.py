@@ -12,6 +12,7 @@ Modes:
                      private speech-dispatcher is told the same
   speech SCRIPT      --fala, the speech service stopped, killed and started again while the
                      window runs: keys answered at once, the program alive, speech back
+  margin-click SCRIPT  a left click in the black margins leaves the finished plot
   screen-one SCRIPT  DISPLAY=:N.1 on a two-screen server: the window opens on screen 1
 
 Every process started is ended on every exit; every wait has a deadline.
@@ -75,29 +76,53 @@ def mode_entry(args, workdir, outdir):
                       f"not the entry's name {app_id!r}")
     if values.get("StartupNotify") != "true":
         raise Failure(f"{args.entry}: no StartupNotify=true")
-    with e2e.Bench(args, workdir) as bench:
-        bench.start_xvfb()
-        bench.env["DESKTOP_STARTUP_ID"] = "curvana-test_TIME123"
-        bench.start_program()
-        wm_class = xprop(bench, bench.window, "WM_CLASS")
-        if wm_class != f'WM_CLASS(STRING) = "{app_id}", "{app_id}"':
-            raise Failure(f"the window's {wm_class}, the entry is {app_id}")
-        log(wm_class)
-        startup = xprop(bench, bench.window, "_NET_STARTUP_ID")
-        if '"curvana-test_TIME123"' not in startup:
-            raise Failure(f"the window's {startup}")
-        icons = bench.x("xprop", "-id", bench.window, "-notype", "32c", "_NET_WM_ICON").decode()
-        numbers = [int(n) for n in icons.split("=", 1)[1].replace(",", " ").split()]
-        sizes, at = [], 0
-        while at + 2 <= len(numbers):
-            w, h = numbers[at], numbers[at + 1]
-            sizes.append((w, h))
-            at += 2 + w * h
-        if at != len(numbers) or len(sizes) < 4 or (16, 16) not in sizes or (48, 48) not in sizes:
-            raise Failure(f"_NET_WM_ICON holds {sizes}")
-        log(f"_NET_WM_ICON sizes: {sizes}")
-        e2e.wait_for_screen(bench, e2e.read_ppm(e2e.render(args, args.script, workdir)[0][0]),
-                            stall_s=3, limit_s=30, what="first screen", outdir=outdir)
+    watcher = None
+    try:
+        with e2e.Bench(args, workdir) as bench:
+            bench.start_xvfb()
+            # The start-up notification's end is a message to the root window: xev watches for it.
+            messages = os.path.join(workdir, "root-messages.log")
+            with open(messages, "wb") as out:
+                watcher = subprocess.Popen(["stdbuf", "-oL", "xev", "-root", "-event", "property"],
+                                           env=bench.env, stdin=subprocess.DEVNULL, stdout=out,
+                                           stderr=subprocess.STDOUT, start_new_session=True)
+            # Watching once it reports a change of the root window's properties: the work area set
+            # to the whole screen, as it is without a panel.
+            screen_w, screen_h = args.screen.split("x")
+
+            def watching():
+                bench.x(args.workarea_tool, "0", "0", screen_w, screen_h)
+                return os.path.getsize(messages) > 0 or watcher.poll() is not None
+            until("xev to watch the root window", watching)
+            bench.env["DESKTOP_STARTUP_ID"] = "curvana-test_TIME123"
+            bench.start_program()
+
+            def ended():
+                with open(messages, encoding="utf-8", errors="replace") as f:
+                    return "_NET_STARTUP_INFO_BEGIN" in f.read()
+            until("the start-up notification told complete", ended)
+            log("the start-up notification was told complete (_NET_STARTUP_INFO_BEGIN to the root)")
+            wm_class = xprop(bench, bench.window, "WM_CLASS")
+            if wm_class != f'WM_CLASS(STRING) = "{app_id}", "{app_id}"':
+                raise Failure(f"the window's {wm_class}, the entry is {app_id}")
+            log(wm_class)
+            startup = xprop(bench, bench.window, "_NET_STARTUP_ID")
+            if '"curvana-test_TIME123"' not in startup:
+                raise Failure(f"the window's {startup}")
+            icons = bench.x("xprop", "-id", bench.window, "-notype", "32c", "_NET_WM_ICON").decode()
+            numbers = [int(n) for n in icons.split("=", 1)[1].replace(",", " ").split()]
+            sizes, at = [], 0
+            while at + 2 <= len(numbers):
+                w, h = numbers[at], numbers[at + 1]
+                sizes.append((w, h))
+                at += 2 + w * h
+            if at != len(numbers) or len(sizes) < 4 or (16, 16) not in sizes or (48, 48) not in sizes:
+                raise Failure(f"_NET_WM_ICON holds {sizes}")
+            log(f"_NET_WM_ICON sizes: {sizes}")
+            e2e.wait_for_screen(bench, e2e.read_ppm(e2e.render(args, args.script, workdir)[0][0]),
+                                stall_s=3, limit_s=30, what="first screen", outdir=outdir)
+    finally:
+        e2e.stop_process(watcher)
 
 
 def mode_bare_full(args, workdir, outdir):
@@ -298,6 +323,35 @@ def mode_speech(args, workdir, outdir):
         e2e.stop_process(service)
 
 
+def mode_margin_click(args, workdir, outdir):
+    """A window wider than 4:3 shows black margins beside the picture: a left click there on the
+    finished plot goes back to the main screen, as a click on the picture does."""
+    script = os.path.join(workdir, "plot.keys")
+    lines = ["key Return", "type 50x-20=0", "key Return", "key Left Left Return", "wait-plot",
+             "key Escape"]
+    with open(script, "w") as f:
+        f.write("\n".join(lines) + "\n")
+    screens, _ = e2e.render(args, script, workdir)
+    with e2e.Bench(args, workdir) as bench:
+        bench.start_xvfb()
+        bench.start_program()
+        bench.x("xdotool", "windowsize", bench.window, "1000", "600")
+        until("the window 1000x600", lambda: bench.where()[0][2:] == (1000, 600))
+        e2e.wait_for_screen(bench, e2e.read_ppm(screens[0]), stall_s=3, limit_s=10,
+                            what="main screen in the wide window", outdir=outdir)
+        if bench.geometry[:2] != (1000, 600):
+            raise Failure(f"the picture is placed in {bench.geometry}")
+        for line in lines[:4]:
+            kind, _, arg = line.partition(" ")
+            bench.send(kind, arg.split() if kind == "key" else arg)
+        e2e.wait_for_screen(bench, e2e.read_ppm(screens[5]), stall_s=10, limit_s=60,
+                            what="finished plot", outdir=outdir)
+        # The left margin is 100 pixels wide: a click 20 pixels in from the window's edge.
+        bench.x("xdotool", "mousemove", "--window", bench.window, "20", "300", "click", "1")
+        e2e.wait_for_screen(bench, e2e.read_ppm(screens[6]), stall_s=3, limit_s=10,
+                            what="main screen after a click in the margin", outdir=outdir)
+
+
 def mode_screen_one(args, workdir, outdir):
     class Bench(e2e.Bench):
         def start_xvfb(self):
@@ -337,6 +391,15 @@ def mode_screen_one(args, workdir, outdir):
         log(f"window {window} on screen 1 of DISPLAY {bench.env['DISPLAY']}")
 
 
+class Options(argparse.Namespace):
+    """The command line; an option of e2e.py's that the bench reads and this one lacks is off."""
+
+    def __getattr__(self, name):
+        if name.startswith("__"):
+            raise AttributeError(name)
+        return None
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -350,11 +413,11 @@ def main():
     parser.add_argument("--shrink", default="1024x768", help="bare-full: the smaller work area")
     parser.add_argument("--depth", type=int, default=24)
     parser.add_argument("--key-delay", type=int, default=8)
-    parser.add_argument("mode", choices=["entry", "bare-full", "picture", "speech", "screen-one"])
+    parser.add_argument("mode", choices=["entry", "bare-full", "picture", "speech", "margin-click",
+                                         "screen-one"])
     parser.add_argument("script")
-    args = parser.parse_args()
+    args = Options(**vars(parser.parse_args()))
     args.option = []
-    args.stdin = None  # the bench reads these of e2e.py's options
     for tool in ("Xvfb", "xdotool", "xwd", "xprop") + (
             ("speech-dispatcher", "xdg-user-dir") if args.mode in ("picture", "speech") else ()):
         if not shutil.which(tool):
@@ -368,7 +431,8 @@ def main():
     with tempfile.TemporaryDirectory(prefix="curvana-desktop-") as workdir:
         try:
             {"entry": mode_entry, "bare-full": mode_bare_full, "picture": mode_picture,
-             "speech": mode_speech, "screen-one": mode_screen_one}[args.mode](args, workdir,
+             "speech": mode_speech, "margin-click": mode_margin_click,
+             "screen-one": mode_screen_one}[args.mode](args, workdir,
                                                                             args.out)
         except Failure as failure:
             log(f"FAILED: {failure}")

@@ -20,7 +20,11 @@ Modes:
                    and a file; --stdin FILE for "-") and send no key: the window must show what
                    typing SCRIPT shows, and must close with status 0
   signal SCRIPT    for each of SIGINT, SIGTERM and SIGHUP: play a key script, send the signal;
-                   expect death by it (the shell's 130, 143, 129) within a few seconds
+                   expect death by it (the shell's 130, 143, 129) within a few seconds; with
+                   --expect-busy a SIGSTOP first holds the plot still and a SIGCONT lets it go on
+
+Every step has a deadline (STEP_LIMIT_S at most): a step that overruns fails the test, naming
+itself and what it waited for, and every process the test started is stopped with its group.
 
 POINTER lines of a script, TARGET a menu label (ASCII: Proximo, Graficos) or a screen point X,Y:
   click TARGET [as KEY...]   a left click, expected to act as the keys after `as` would (the
@@ -32,6 +36,8 @@ Needs Xvfb, xdotool and xwd (and openbox for screens). Only the Python standard 
 
 import argparse
 import contextlib
+import itertools
+import operator
 import os
 import select
 import signal
@@ -74,6 +80,9 @@ def _overran(signum, frame):
 
 
 def _arm():
+    # Installed here, not only by main: other harnesses (desktop.py) use the bench's steps too.
+    if signal.getsignal(signal.SIGALRM) is not _overran:
+        signal.signal(signal.SIGALRM, _overran)
     left = min(deadline for _, deadline in _steps) - time.monotonic() if _steps else 0
     signal.setitimer(signal.ITIMER_REAL, max(left, 0.001) if _steps else 0)
 
@@ -347,11 +356,12 @@ def reduce_xwd(data, whole_scale=False):
         row = values[y * stride:y * stride + width]
         inside = y0 <= y < y0 + ph
         for part in ((row[:x0], row[x0 + pw:]) if inside else (row,)):
-            if any(v & used for v in part):
+            if any(map(used.__and__, part)):
                 raise Failure(f"window row {y} has colour in the margin around the picture "
                               f"({pw}x{ph} at ({x0}, {y0}) in {width}x{height})")
     scale = pw // WIDTH if pw % WIDTH == 0 and ph == pw * HEIGHT // WIDTH else 0
     columns = [x0 + (2 * x + 1) * pw // (2 * WIDTH) for x in range(WIDTH)]
+    sample = operator.itemgetter(*columns)
     tables = [[expand(v, n) for v in range(1 << n)] for _, n in channels]
     out = bytearray(WIDTH * HEIGHT * 3)
     for y in range(HEIGHT):
@@ -366,14 +376,17 @@ def reduce_xwd(data, whole_scale=False):
                 if line_k != first:
                     raise Failure(f"logical row {y} is not {scale} identical window rows "
                                   f"(window {width}x{height}, scale {scale})")
-            if scale > 1 and any(len(set(first[x * scale:(x + 1) * scale])) != 1
-                                 for x in range(WIDTH)):
+            # Each pixel of a block equals the block's first.
+            if any(first[k::scale] != first[0::scale] for k in range(1, scale)):
                 raise Failure(f"logical row {y} is not made of {scale}-pixel blocks")
+        # The row's samples, then each channel of them through its table, all in C loops (a
+        # capture is read at every check of every test).
+        row = sample(values[top:top + stride])
         base = y * WIDTH * 3
-        for x, column in enumerate(columns):
-            v = values[top + column]
-            for c, (shift, n) in enumerate(channels):
-                out[base + 3 * x + c] = tables[c][(v >> shift) & ((1 << n) - 1)]
+        for c, (shift, n) in enumerate(channels):
+            out[base + c:base + 3 * WIDTH:3] = bytes(map(
+                tables[c].__getitem__,
+                map(((1 << n) - 1).__and__, map(operator.rshift, row, itertools.repeat(shift)))))
     return bytes(out), (width, height, scale or f"{pw / WIDTH:.3f}", bits)
 
 
@@ -613,8 +626,10 @@ def render(args, script, workdir):
     if any(kind == "pointer" for _, kind, _ in steps):
         renderer_script(steps, script, os.path.join(workdir, "keys-for-renderer.keys"))
         script = os.path.join(workdir, "keys-for-renderer.keys")
-    done = subprocess.run([args.render, "--script", script, "--checkpoints", prefix, final],
-                          capture_output=True, timeout=STEP_LIMIT_S)
+    # Other harnesses (desktop.py) call this with arguments of their own, without --explore.
+    explore = ["--explore"] if getattr(args, "explore", False) else []
+    done = subprocess.run([args.render, *explore, "--script", script, "--checkpoints", prefix,
+                           final], capture_output=True, timeout=STEP_LIMIT_S)
     if done.returncode != 0:
         raise Failure("curvana-render failed: " + done.stderr.decode(errors="replace"))
     result = done.stdout.decode().split()
@@ -705,7 +720,11 @@ def mode_compare(args, workdir, outdir):
             wait_for_screen(bench, read_ppm(screens[line]), stall_s=20 if plot else 3,
                             limit_s=55 if plot else 30, what=f"line {line}", outdir=outdir)
         if args.picture:
-            check_picture(bench, read_ppm(screens[steps[-1][0]]), workdir, outdir)
+            # While exploring the window shows a cursor over the picture, which F12 does not
+            # keep: the picture is the plot as the program drew it.
+            plots = [line for line, kind, _ in steps if kind == "wait-plot"]
+            last = plots[-1] if args.explore else steps[-1][0]
+            check_picture(bench, read_ppm(screens[last]), args, workdir, outdir)
         # Closing the window ends the program wherever the script left it.
         bench.close_window()
         status = wait_exit(bench, PROMPT_EXIT_S)
@@ -730,10 +749,16 @@ def mode_given(args, workdir, outdir):
 
 
 @bounded("F12 to keep one picture and its 4x copy", 30)
-def check_picture(bench, expected, workdir, outdir):
+def check_picture(bench, expected, args, workdir, outdir):
     """F12, held long enough to repeat, keeps one picture of the screen: a PNG equal to the
-    scripted render and its 4x copy, both in the pictures folder, named in the title."""
+    scripted render and its 4x copy, both in the pictures folder, named in the title. The script
+    must end on the plot screen (Escape then goes back to the menu)."""
     folder = os.path.join(workdir, "Imagens")
+    then_escape = os.path.join(workdir, "picture-then-escape.keys")
+    with open(args.script, encoding="utf-8") as f, open(then_escape, "w", encoding="utf-8") as out:
+        out.write(f.read() + "\nkey Escape\n")
+    menu_screens, _ = render(args, then_escape, workdir)
+    menu = read_ppm(menu_screens[parse_script(then_escape)[-1][0]])
     bench.x(bench.args.window_tool, "0", "repeat-on")
     bench.x("xdotool", "keydown", "F12")
     time.sleep(1.0)  # past the server's auto-repeat delay
@@ -748,7 +773,12 @@ def check_picture(bench, expected, workdir, outdir):
         if time.monotonic() > deadline:
             raise Failure(f"F12: pictures folder holds {names}, title {title!r}")
         time.sleep(0.1)
-    time.sleep(0.3)  # a second picture from a repeat would be there by now
+    # A repeat of F12 during the hold is handled before the key after the release: once Escape
+    # has taken the window back to the menu, the folder holds every picture the hold made. (The
+    # note over the picture stays 4 s.)
+    bench.send("key", ["Escape"])
+    wait_for_screen(bench, menu, stall_s=6, limit_s=30, what="the menu after F12 and Escape",
+                    outdir=outdir)
     names = sorted(os.listdir(folder))
     if len(names) != 2 or not names[0].endswith("-4x.png"):
         raise Failure(f"F12: expected one picture and its 4x copy, the folder holds {names}")
@@ -1060,6 +1090,9 @@ def main():
     parser.add_argument("--depth", type=int, default=24, help="Xvfb's screen depth")
     parser.add_argument("--sizes", default="1000x700,777x555,1201x899,650x1000",
                         help="screens: window sizes to try, those that fit the screen")
+    parser.add_argument("--explore", action="store_true",
+                        help="the program explores the finished plot (started with --som): the "
+                             "render presses the script's keys as the window does")
     parser.add_argument("--option", action="append", default=[],
                         help="a command-line option for the program")
     parser.add_argument("--stdin", help="a file for the program's standard input")

@@ -46,13 +46,16 @@ int main(int argc, char** argv) {
   }
   Window root = DefaultRootWindow(d);
   if (std::strcmp(argv[2], "wm") == 0) {
+    // A window manager owns the screen's WM_S0 selection once it manages the screen, and sets
+    // the root's _NET_SUPPORTING_WM_CHECK when it is set up to answer requests: both are there.
     long check = 0;
-    const bool running = property(d, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check, 1) == 1;
+    const bool running = XGetSelectionOwner(d, XInternAtom(d, "WM_S0", False)) != None &&
+                         property(d, root, "_NET_SUPPORTING_WM_CHECK", XA_WINDOW, &check, 1) == 1;
     XCloseDisplay(d);
     return running ? 0 : 1;
   }
   if (std::strcmp(argv[2], "repeat-on") == 0 || std::strcmp(argv[2], "repeat-off") == 0) {
-    if (argv[2][7] == 'n')
+    if (std::strcmp(argv[2], "repeat-on") == 0)
       XAutoRepeatOn(d);
     else
       XAutoRepeatOff(d);

@@ -2,13 +2,19 @@
 // prints what it announces, one batch a line as JSON ({"text": ..., "assertive": ...} objects),
 // for the same keys as a browser test plays into the page.
 //
-//   curvana-announce [CODE...]   key codes in decimal
+//   curvana-announce [CODE | press:KEY ...]   key codes in decimal, and key presses by their
+//                                             script names (press:Right, press:shift+Prior)
+//
+// Exploring is on, as in the page: the explorer of the finished plot takes its presses there
+// and its words are printed with the rest.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "platform/announce.h"
+#include "platform/options.h"
 #include "support/fixture.h"
+#include "tools/keyscript.h"
 
 namespace {
 
@@ -25,15 +31,28 @@ class Printer final : public platform::SpeechSink {
 }  // namespace
 
 int main(int argc, char** argv) {
-  Keys codes;
-  for (int i = 1; i < argc; ++i) codes.push_back(static_cast<int16_t>(std::atoi(argv[i])));
+  platform::ScriptedDisplay screen;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    platform::Key key;
+    platform::Modifiers mods;
+    if (arg.starts_with("press:")) {
+      if (!keyscript::press_of_key(arg.substr(6), key, mods)) {
+        std::fprintf(stderr, "curvana-announce: unknown key %s\n", arg.c_str());
+        return 2;
+      }
+      screen.add_press(key, mods);
+    } else {
+      screen.add_keys({static_cast<int16_t>(std::atoi(argv[i]))});
+    }
+  }
+  platform::options().screen_copy = true;
   // The last key is followed by none: the batch told before the program waits for it is the
   // last one printed.
   reset_program_state();
   platform::announcer().reset();
   Printer printer;
   platform::set_speech_sink(&printer);
-  platform::ScriptedDisplay screen(codes);
   platform::set_display(&screen);
   try {
     curvana_main();

@@ -74,6 +74,28 @@ std::string_view trim(std::string_view s) {
 
 }  // namespace
 
+bool press_of_key(std::string_view name, platform::Key& key, platform::Modifiers& mods) {
+  mods = platform::Modifiers{};
+  for (size_t plus; (plus = name.find('+')) != std::string_view::npos && plus > 0;) {
+    const std::string_view modifier = name.substr(0, plus);
+    if (modifier == "ctrl")
+      mods.ctrl = true;
+    else if (modifier == "alt")
+      mods.alt = true;
+    else if (modifier == "shift")
+      mods.shift = true;
+    else
+      return false;
+    name.remove_prefix(plus + 1);
+  }
+  for (const Named& k : kSpecial)
+    if (name == k.name) {
+      key = k.key;
+      return true;
+    }
+  return false;
+}
+
 bool codes_of_key(std::string_view name, std::vector<int16_t>& out) {
   // Modifiers first: "ctrl+Right", "alt+x", "shift+Tab".
   platform::Modifiers mods;
@@ -175,6 +197,7 @@ bool parse(std::string_view script, std::vector<Step>& steps, std::string& error
         s.text = name;
         s.line = number;
         if (!codes_of_key(name, s.codes)) return fail("unknown key name '" + name + "'");
+        s.press = press_of_key(name, s.key, s.mods);
         steps.push_back(s);
       }
     } else {

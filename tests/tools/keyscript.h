@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/pc_keys.h"
+
 namespace keyscript {
 
 struct Step {
@@ -20,7 +22,15 @@ struct Step {
   std::string text;            // the key name, or the typed text
   std::vector<int16_t> codes;  // what getch delivers for it, in order
   int line = 0;                // line number in the file, from 1
+  // A named key that is not a character (Right, shift+Prior, Return): the press itself, which a
+  // window may keep from the program (the explorer of the finished plot takes some).
+  bool press = false;
+  platform::Key key = platform::Key::kNone;
+  platform::Modifiers mods;
 };
+
+// The press of a key name that is not a character; false for any other name.
+bool press_of_key(std::string_view name, platform::Key& key, platform::Modifiers& mods);
 
 // The console codes of one key name, as the desktop window delivers them. False when the name is
 // not one the scripts may use.

@@ -9,6 +9,10 @@
 //       and PREFIX0.EXT, the first screen, before any key
 //   curvana-render --script FILE.keys --print-codes
 //       prints the codes of every step, one step a line, and runs nothing
+//   curvana-render --explore --script FILE.keys ...
+//       exploring on, as in a window started with --som or --fala: the named keys of the script
+//       are pressed as a window presses them (the explorer of the finished plot takes its own),
+//       and the screens written show the explorer's cursor as the window does
 //
 // OUT ending in ".ppm" is written as binary RGB PPM, anything else as PNG. The last line on
 // standard output says how the run stopped: "waiting" (for a key, the screen written is the one
@@ -19,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/explore.h"
+#include "platform/options.h"
 #include "support/fixture.h"
 #include "support/png_image.h"
 #include "tools/keyscript.h"
@@ -46,6 +52,12 @@ bool write_ppm(const std::string& path, const uint8_t* indices) {
 }
 
 bool write_screen(const std::string& path, const uint8_t* indices) {
+  // What a window shows: with the explorer's cursor over the picture.
+  static std::vector<uint8_t> shown(static_cast<size_t>(platform::kWidth) * platform::kHeight);
+  if (platform::explore::cursor() >= 0) {
+    platform::explore::with_cursor(indices, platform::explore::cursor(), shown.data());
+    indices = shown.data();
+  }
   if (ends_with(path, ".ppm")) return write_ppm(path, indices);
   return testing_support::write_indexed_png(path, indices, platform::kWidth, platform::kHeight);
 }
@@ -54,7 +66,8 @@ int usage() {
   std::fprintf(stderr,
                "usage: curvana-render OUT [CODE...]\n"
                "       curvana-render --script FILE.keys [--checkpoints PREFIX] OUT\n"
-               "       curvana-render --script FILE.keys --print-codes\n");
+               "       curvana-render --script FILE.keys --print-codes\n"
+               "       curvana-render --explore --script FILE.keys [--checkpoints PREFIX] OUT\n");
   return 2;
 }
 
@@ -62,8 +75,13 @@ int usage() {
 
 int main(int argc, char** argv) {
   std::string script_path, checkpoint_prefix, out;
-  bool print_codes = false;
+  bool print_codes = false, explore = false;
   Keys codes;
+  struct Entry {
+    bool press;
+    keyscript::Step step;
+  };
+  std::vector<Entry> entries;  // with --explore: the script's codes and presses in order
   struct Checkpoint {
     int line;
     size_t codes;  // codes read before it
@@ -79,6 +97,8 @@ int main(int argc, char** argv) {
       checkpoint_prefix = argv[++i];
     } else if (opt == "--print-codes") {
       print_codes = true;
+    } else if (opt == "--explore") {
+      explore = true;
     } else {
       return usage();
     }
@@ -91,6 +111,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "curvana-render: %s\n", error.c_str());
       return 2;
     }
+    size_t used = 0;  // entries of the scripted display up to this step
     for (const keyscript::Step& s : steps) {
       if (print_codes) {
         // "LINE key NAME: CODES", "LINE type TEXT: CODES" or "LINE wait-plot"
@@ -104,10 +125,13 @@ int main(int argc, char** argv) {
         }
       }
       codes.insert(codes.end(), s.codes.begin(), s.codes.end());
+      entries.push_back(Entry{explore && s.press, s});
+      // A press is one entry of the scripted display; codes are one each.
+      used += explore && s.press ? 1 : s.codes.size();
       if (!checkpoints.empty() && checkpoints.back().line == s.line)
-        checkpoints.back().codes = codes.size();
+        checkpoints.back().codes = used;
       else
-        checkpoints.push_back({s.line, codes.size()});
+        checkpoints.push_back({s.line, used});
     }
     if (print_codes) return 0;
     if (i + 1 != argc) return usage();
@@ -120,12 +144,22 @@ int main(int argc, char** argv) {
   if (checkpoint_prefix.empty()) checkpoints.clear();
 
   platform::ScriptedDisplay screen;
-  screen.add_keys(codes);
+  if (explore) {
+    platform::options().trace = true;
+    for (const Entry& e : entries) {
+      if (e.press)
+        screen.add_press(e.step.key, e.step.mods);
+      else
+        screen.add_keys(e.step.codes);
+    }
+  } else {
+    screen.add_keys(codes);
+  }
   // A checkpoint is the screen the program shows when it asks for the first key after its line.
   size_t next = 0;
   bool failed = false;
   screen.on_key = [&] {
-    while (next < checkpoints.size() && checkpoints[next].codes == screen.keys_read()) {
+    while (next < checkpoints.size() && checkpoints[next].codes == screen.entries_read()) {
       std::string path = checkpoint_prefix + std::to_string(checkpoints[next].line) +
                          (ends_with(out, ".ppm") ? ".ppm" : ".png");
       if (!write_screen(path, platform::framebuffer())) failed = true;

@@ -66,11 +66,13 @@ export function test(name, options, fn) {
 // the page in it the same way.
 export const BROWSERS = ["chromium", "firefox"];
 
+// Headless, or in a window on the X server `options.display`.
 export async function launch(name = "chromium", options = {}) {
   if (name === "firefox") return Firefox.launch(options);
   return chromium.launch({
     executablePath: chromium_path(),
-    headless: true,
+    headless: !options.display,
+    ...(options.display ? { env: { ...process.env, DISPLAY: options.display } } : {}),
     args: [
       "--disable-gpu",
       "--disable-background-networking",
