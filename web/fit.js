@@ -127,7 +127,7 @@ var curvanaFit = (function () {
   if (button) {
     button.setAttribute("aria-pressed", fit.whole ? "true" : "false");
     button.addEventListener("click", (e) => {
-      if (e.detail > 0) e.currentTarget.blur();  // a click: keys go back to the program
+      e.currentTarget.blur();  // by click or by key, the keys go back to the program
       fit.setWhole(!fit.whole);
     });
   }

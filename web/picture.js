@@ -68,6 +68,44 @@
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }
 
+  // Firefox opens its downloads panel on a download and gives it the keyboard (its default, which
+  // no page can change): the next keys would move in its list, and Enter would open the picture.
+  // When the page loses the focus right after a save, a note says how to come back; once the
+  // page has the focus again the picture has the keys.
+  const NOTE = "O navegador abriu a sua lista de downloads, que agora recebe as teclas. " +
+    "Tecle Esc para voltar ao Curvana.";
+  let note = null;
+  function noteShown() {
+    if (note) return;
+    note = document.createElement("div");
+    note.id = "download-note";
+    note.setAttribute("role", "alert");
+    note.setAttribute("aria-live", "assertive");
+    note.textContent = NOTE;
+    note.style.cssText = "position:fixed;left:50%;bottom:16px;transform:translateX(-50%);z-index:10;" +
+      "max-width:36em;padding:10px 16px;background:#222;color:#eee;border:1px solid #888;" +
+      "font:15px/1.4 system-ui,sans-serif;text-align:center";
+    document.body.appendChild(note);
+  }
+  function backToProgram() {
+    if (note) note.remove(), (note = null);
+    const canvas = document.getElementById("screen");
+    if (Module.curvanaPage && Module.curvanaPage.running && canvas) canvas.focus();
+  }
+  // The panel comes once the browser has the file, which on a busy machine takes seconds.
+  const WATCH_MS = 10000;
+  function watchFocus() {
+    const until = performance.now() + WATCH_MS;
+    const lost = () => {
+      window.removeEventListener("blur", lost);
+      if (performance.now() > until) return;
+      noteShown();
+      window.addEventListener("focus", backToProgram, { once: true });
+    };
+    window.addEventListener("blur", lost);
+    setTimeout(() => window.removeEventListener("blur", lost), WATCH_MS);
+  }
+
   button.addEventListener("click", async () => {
     button.blur();  // keys go back to the program
     if (!Module.curvanaPage || !Module.curvanaPage.running) return;
@@ -77,6 +115,7 @@
     const name = "curvana-" + stamp(new Date());
     const exact = await png(image(indices, 1));
     const print = await png(image(indices, PRINT_SCALE));
+    watchFocus();
     download(exact, name + ".png");
     download(print, name + "-4x.png");
   });

@@ -113,7 +113,10 @@ var curvanaShare = (function () {
   }
 
   function onShare(e) {
-    const button = e.currentTarget, fromKeyboard = e.detail === 0;
+    const button = e.currentTarget;
+    // By click or by key, the keys go back to the program, as after the page's other buttons
+    // (unless the link has to be copied by hand from its field).
+    button.blur();
     const { link, why } = storedLink();
     if (!link) {
       say(why, true);
@@ -123,8 +126,6 @@ var curvanaShare = (function () {
       const n = _curvana_equations_stored();
       flash(button, "Copiado ✓");
       say(n === 1 ? "Link da equação copiado." : `Link das ${n} equações copiado.`, false);
-      // After a mouse click the keys go back to the program; from the keyboard the focus stays.
-      if (!fromKeyboard) button.blur();
     };
     if (!navigator.clipboard || !navigator.clipboard.writeText) {
       offerByHand(link);
@@ -135,6 +136,7 @@ var curvanaShare = (function () {
 
   // The set as a text file, one equation a line, for a teacher to keep (curvana --equacoes).
   function onSave(e) {
+    e.currentTarget.blur();  // by click or by key, the keys go back to the program
     const { link, why } = storedLink();
     if (!link) {
       say(why, true);
@@ -150,7 +152,6 @@ var curvanaShare = (function () {
     setTimeout(() => URL.revokeObjectURL(a.href), 10000);
     flash(e.currentTarget, "Salvo ✓");
     say("Equações salvas em curvana-equacoes.txt, uma por linha.", false);
-    if (e.detail > 0) e.currentTarget.blur();
   }
 
   // The page's script stands at the end of its body, so the elements are there already.

@@ -56,7 +56,12 @@ var curvanaSound = (function () {
       osc.start();
       return { osc, tone, hiss, pan, was: { on: false, hz: 0, pan: 0, noise: false } };
     });
-    return { ctx, destination, voices, source };
+    // The cues' notes sound in the middle, each channel at 1/√2 as the desktop mixes them: a mono
+    // node straight into the stereo destination would play at full level in both.
+    const centre = ctx.createStereoPanner();
+    centre.pan.value = 0;
+    centre.connect(destination);
+    return { ctx, destination, voices, source, centre };
   }
 
   function playNotes(graph, notes, at) {
@@ -72,7 +77,7 @@ var curvanaSound = (function () {
       const curve = new Float32Array(65);
       for (let i = 0; i < curve.length; i++) curve[i] = CUE * Math.pow(Math.sin((Math.PI * i) / 64), 2);
       env.gain.setValueCurveAtTime(curve, at + start, length);
-      osc.connect(env).connect(graph.destination);
+      osc.connect(env).connect(graph.centre);
       osc.start(at + start);
       osc.stop(at + start + length + 0.01);
     }
@@ -217,8 +222,8 @@ var curvanaSound = (function () {
   const button = document.getElementById("som");
   if (button) {
     button.addEventListener("click", (e) => {
-      // After a mouse click the keys go back to the program; from the keyboard the focus stays.
-      if (e.detail > 0) e.currentTarget.blur();
+      // By click or by key, the keys go back to the program, as after the page's other buttons.
+      e.currentTarget.blur();
       set(!sound.on, true);
     });
   }

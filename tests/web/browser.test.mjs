@@ -82,8 +82,9 @@ describe("the page in real browsers", () => {
     ];
     for (const c of cases) {
       const { page, context, problems } = await open_watched(browser, server.url, c);
-      // Long enough for the program to have started had it been let: it opens in well under this.
-      await page.waitForTimeout(500);
+      // The page's check has run once its panel shows (the one without JavaScript shows from
+      // the start); the program would have started in its place.
+      if (c.panel) await page.locator("#" + c.panel).waitFor({ state: "visible" });
       const panels = await shown_panels(page);
       assert.equal(panels.length, 1, `${c.what}: ${JSON.stringify(panels)}`);
       assert.equal(panels[0].id, c.panel, c.what);
@@ -165,32 +166,6 @@ describe("the page in real browsers", () => {
     await context.close();
   });
 
-  test("leaving asks first exactly while an equation is stored", async () => {
-    const novo = (text) => ["Enter", ...text, "Enter"];
-    const cases = [
-      { what: "nothing stored", keys: [], asks: false },
-      // The program counts a new equation from the moment its editor opens; what is typed
-      // there would be lost too.
-      { what: "a new equation being typed", keys: ["Enter", "x", "+", "1"], asks: true },
-      { what: "a new equation typed, then cancelled", keys: ["Enter", "x", "+", "1", "Escape"], asks: false },
-      { what: "one equation stored", keys: novo("x+1=0"), asks: true },
-      { what: "two stored, the plot screen showing", keys: [...novo("x+1=0"), ...novo("2s"),
-        "ArrowLeft", "ArrowLeft", "Enter"], asks: true },
-      { what: "stored, then Limpar answered yes", keys: [...novo("x+1=0"), "ArrowLeft", "ArrowLeft",
-        "ArrowLeft", "Enter", "s"], asks: false },
-      { what: "stored, then Limpar answered no", keys: [...novo("x+1=0"), "ArrowLeft", "ArrowLeft",
-        "ArrowLeft", "Enter", "n"], asks: true },
-      { what: "stored, then Sair", keys: [...novo("x+1=0"), "ArrowLeft", "Enter"], asks: false },
-    ];
-    // Each case in a page of its own, all at once.
-    const asked = await Promise.all(cases.map(async (c) => {
-      const { page } = await h.open_page(browser, server.url);
-      await keys(page, c.keys);
-      return asks_before_leaving(page);
-    }));
-    assert.deepEqual(cases.map((c, i) => [c.what, asked[i]]), cases.map((c) => [c.what, c.asks]));
-  });
-
   test("a composition's committed text types its characters; an open composition types nothing", async () => {
     const { page, errors } = await h.open_page(browser, server.url);
     await keys(page, ["Enter"]);  // Novo: the editor
@@ -201,7 +176,8 @@ describe("the page in real browsers", () => {
     assert.equal(await page.evaluate(() => document.activeElement.id), "ime");
     await cdp.send("Input.imeSetComposition", { text: "2", selectionStart: 1, selectionEnd: 1 });
     await cdp.send("Input.imeSetComposition", { text: "2x", selectionStart: 2, selectionEnd: 2 });
-    await page.waitForTimeout(100);
+    // The program has handled everything it was given: nothing typed.
+    await h.wait_idle(page);
     assert.equal(await page.evaluate(() => window.curvanaPage.keysWaiting()), 0);
     assert.equal(h.compare("ime-open", h.scripted_render("ime-open", [13]), await h.canvas_indices(page)), "",
       "nothing typed while composing");
@@ -218,3 +194,45 @@ describe("the page in real browsers", () => {
     await page.context().close();
   });
 });
+
+// Leaving the page, in Chromium and in Firefox.
+for (const name of h.BROWSERS) {
+  describe(`leaving the page in ${name}`, () => {
+    let server, browser;
+    h.browser_suite((started) => ({ server, browser } = started), name);
+
+    test("leaving asks first exactly while an equation is stored", async () => {
+      const novo = (text) => ["Enter", ...text, "Enter"];
+      const cases = [
+        { what: "nothing stored", keys: [], asks: false },
+        // The program counts a new equation from the moment its editor opens; what is typed
+        // there would be lost too.
+        { what: "a new equation being typed", keys: ["Enter", "x", "+", "1"], asks: true },
+        { what: "a new equation typed, then cancelled", keys: ["Enter", "x", "+", "1", "Escape"], asks: false },
+        { what: "one equation stored", keys: novo("x+1=0"), asks: true },
+        { what: "two stored, the plot screen showing", keys: [...novo("x+1=0"), ...novo("2s"),
+          "ArrowLeft", "ArrowLeft", "Enter"], plotting: true, asks: true },
+        { what: "stored, then Limpar answered yes", keys: [...novo("x+1=0"), "ArrowLeft", "ArrowLeft",
+          "ArrowLeft", "Enter", "s"], asks: false },
+        { what: "stored, then Limpar answered no", keys: [...novo("x+1=0"), "ArrowLeft", "ArrowLeft",
+          "ArrowLeft", "Enter", "n"], asks: true },
+        { what: "stored, then Sair", keys: [...novo("x+1=0"), "ArrowLeft", "Enter"], asks: false },
+      ];
+      // Each case in a page of its own, one after the other: a page that asks holds the
+      // browser's attention until answered.
+      const asked = [];
+      for (const c of cases) {
+        const { page } = await h.open_page(browser, server.url);
+        if (c.plotting) {
+          // Left while the curves are drawn.
+          for (const key of c.keys) await h.press(page, key);
+          await page.waitForFunction(() => document.body.dataset.screen === "plot");
+        } else {
+          await keys(page, c.keys);
+        }
+        asked.push(await asks_before_leaving(page));
+      }
+      assert.deepEqual(cases.map((c, i) => [c.what, asked[i]]), cases.map((c) => [c.what, c.asks]));
+    });
+  });
+}

@@ -107,8 +107,12 @@ export class FirefoxPage {
       this.raw.once(event, (e) => (clearTimeout(timer), resolve(e)));
     });
   }
-  close(options = {}) {
-    return this.raw.close({ runBeforeUnload: !!options.runBeforeUnload });
+  // As Playwright's: with runBeforeUnload it does not wait for the page to close, which it may
+  // only do once a beforeunload dialog is answered.
+  async close(options = {}) {
+    const closing = this.raw.close({ runBeforeUnload: !!options.runBeforeUnload });
+    if (!options.runBeforeUnload) return closing;
+    closing.catch(() => {});
   }
 }
 
@@ -139,10 +143,12 @@ class FirefoxContext {
 }
 
 // A Firefox ESR of its own profile (removed on close), headless unless `display` is given.
-// `downloads` is the folder its downloads go to without asking.
+// `downloads` is the folder its downloads go to without asking (by default one in the profile).
 export class Firefox {
   static async launch({ display, downloads, prefs = {} } = {}) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "curvana-firefox-"));
+    // Downloads land in the profile unless asked for elsewhere, never in the user's folder.
+    if (!downloads) fs.mkdirSync((downloads = path.join(profile, "downloads")));
     const raw = await puppeteer.launch({
       browser: "firefox",
       executablePath: firefox_path(),
@@ -154,9 +160,14 @@ export class Firefox {
         "browser.shell.checkDefaultBrowser": false,
         "browser.startup.homepage_override.mstone": "ignore",
         "datareporting.policy.dataSubmissionEnabled": false,
-        ...(downloads ? { "browser.download.dir": downloads, "browser.download.folderList": 2,
-          "browser.download.useDownloadDir": true,
-          "browser.download.always_ask_before_handling_new_types": false } : {}),
+        "browser.download.dir": downloads,
+        "browser.download.folderList": 2,
+        "browser.download.useDownloadDir": true,
+        "browser.download.always_ask_before_handling_new_types": false,
+        // Headless, the downloads panel would take the keyboard unseen at every first download
+        // and keep it for the pages after; the window of firefox-window.test.mjs keeps Firefox's
+        // default and shows what the page does about it.
+        ...(display ? {} : { "browser.download.alwaysOpenPanel": false }),
         ...prefs,
       },
     });

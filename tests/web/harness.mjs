@@ -1,6 +1,7 @@
 // Shared pieces of the browser tests: a local server for the built page, the system's Chromium
-// through Playwright or its Firefox ESR through WebDriver BiDi (firefox.mjs), key scripts played as key presses, and the canvas read back as palette
-// indices to compare with the scripted render of the desktop build.
+// through Playwright or its Firefox ESR through WebDriver BiDi (firefox.mjs), key scripts played
+// as key presses, and the canvas read back as palette indices to compare with the scripted render
+// of the desktop build.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -66,11 +67,13 @@ export function test(name, options, fn) {
 // the page in it the same way.
 export const BROWSERS = ["chromium", "firefox"];
 
+// Headless, or in a window on the X server `options.display`.
 export async function launch(name = "chromium", options = {}) {
   if (name === "firefox") return Firefox.launch(options);
   return chromium.launch({
     executablePath: chromium_path(),
-    headless: true,
+    headless: !options.display,
+    ...(options.display ? { env: { ...process.env, DISPLAY: options.display } } : {}),
     args: [
       "--disable-gpu",
       "--disable-background-networking",

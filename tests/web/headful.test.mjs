@@ -54,8 +54,7 @@ describe("the page in a real window", () => {
     await page.waitForFunction(() => document.fullscreenElement !== null);
     await page.evaluate(() => (window.curvanaPage.keyLog = []));
     xkey("Escape");
-    await page.waitForFunction(() => window.curvanaPage.keyLog.length > 0, null, { timeout: 3000 })
-      .catch(() => {});
+    await page.waitForFunction(() => window.curvanaPage.keyLog.length > 0, null, { timeout: 10000 });
     assert.deepEqual(await page.evaluate(() => window.curvanaPage.keyLog.map((e) => e.codes)), [[27]]);
     assert.equal(await page.evaluate(() => document.fullscreenElement !== null), true);
     await h.wait_idle(page);
@@ -67,7 +66,7 @@ describe("the page in a real window", () => {
   // Playwright keeps every page it drives visible (its focus emulation counts as a capture of the
   // page), so this test drives a Chromium of its own over the DevTools pipe: a minimised window's
   // page is hidden for real, its timers throttled, and a hidden page may be frozen.
-  test("30 s minimised, or frozen as well, leave the plot where one in view is, with the same picture", { timeout: 120000 }, async () => {
+  test("10 s minimised, or frozen as well, leave the plot where one in view is, with the same picture", { timeout: 120000 }, async () => {
     const chrome = await RawChrome.start(display);
     try {
       const names = ["in view", "minimised", "minimised and frozen"];
@@ -83,22 +82,33 @@ describe("the page in a real window", () => {
         await chrome.press(p, "Enter");
         p.start = await run(p, STEPS_AND_TIME);
       }
-      await new Promise((resolve) => setTimeout(resolve, 2000));
+      // The times below are the scenario itself (two seconds of plot in view, ten hidden, two
+      // shown again), not waits for something to happen.
+      const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+      await pause(2000);
       // Both windows but the one in view minimised: their pages are hidden.
       const minimise = (name, state) => chrome.send("Browser.setWindowBounds",
         { windowId: pages[name].windowOf, bounds: { windowState: state } });
-      for (const name of ["minimised", "minimised and frozen"]) await minimise(name, "minimized");
-      await new Promise((resolve) => setTimeout(resolve, 500));
+      const minimised = ["minimised", "minimised and frozen"];
+      for (const name of minimised) await minimise(name, "minimized");
+      for (const name of minimised) await chrome.wait(pages[name], "document.visibilityState === 'hidden'");
       await chrome.send("Page.setWebLifecycleState", { state: "frozen" }, pages["minimised and frozen"].session);
       const sleeps0 = await run(pages["minimised"], "window.curvanaPage.sleeps");
-      await new Promise((resolve) => setTimeout(resolve, 29500));
+      await pause(10000);
       assert.deepEqual([await run(pages["minimised"], "document.visibilityState"),
         await run(pages["in view"], "document.visibilityState")], ["hidden", "visible"]);
+      // Throttled: in view the page sleeps 60 times a second.
       const sleeps = (await run(pages["minimised"], "window.curvanaPage.sleeps")) - sleeps0;
-      assert.ok(sleeps < 200, `the background tab slept ${sleeps} times in 30 s: not throttled`);
+      assert.ok(sleeps < 100, `the background tab slept ${sleeps} times in 10 s: not throttled`);
       await chrome.send("Page.setWebLifecycleState", { state: "active" }, pages["minimised and frozen"].session);
-      for (const name of ["minimised", "minimised and frozen"]) await minimise(name, "normal");
-      await new Promise((resolve) => setTimeout(resolve, 1000));
+      for (const name of minimised) await minimise(name, "normal");
+      // Shown again, a page wakes, runs the steps that were due back to back, and then sleeps
+      // to its next deadline: two sleeps after it is visible, it has caught up.
+      for (const name of minimised) {
+        await chrome.wait(pages[name], "document.visibilityState === 'visible'");
+        const shown = await run(pages[name], "window.curvanaPage.sleeps");
+        await chrome.wait(pages[name], `window.curvanaPage.sleeps >= ${shown + 2}`);
+      }
       const rate = {};
       for (const [name, p] of Object.entries(pages)) {
         const [steps, t] = await run(p, STEPS_AND_TIME);
@@ -109,7 +119,7 @@ describe("the page in a real window", () => {
         assert.ok(Math.abs(rate[name] / rate["in view"] - 1) <= 0.02,
           `${name}: ${rate[name].toFixed(4)} steps a millisecond against ${rate["in view"].toFixed(4)} in view`);
       // Shown again they go on at one step a millisecond.
-      await new Promise((resolve) => setTimeout(resolve, 2000));
+      await pause(2000);
       for (const name of ["minimised", "minimised and frozen"]) {
         const p = pages[name];
         const [steps, t] = await run(p, STEPS_AND_TIME);

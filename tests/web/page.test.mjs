@@ -11,60 +11,6 @@ describe("the browser page", () => {
   let server, browser;
   h.browser_suite((started) => ({ server, browser } = started));
 
-  test("keys give the PC's codes; the program takes only the keys it has a use for, the browser keeps the rest", async () => {
-    const { page, errors } = await h.open_page(browser, server.url);
-    // An observer after the page's own handler: what the browser is left to do with each key.
-    await page.evaluate(() => {
-      window.curvanaPage.keyLog = [];
-      window.seen = [];
-      window.addEventListener("keydown", (e) => {
-        if (!["Shift", "Control", "Alt"].includes(e.key)) window.seen.push(e.defaultPrevented);
-      });
-    });
-    // [Playwright key, the PC's codes, taken by the program]. At the menu, where none of these
-    // runs a command: arrows come in pairs so that the highlight ends where it began, and no 13
-    // (Enter, Ctrl+M) is among them. The keypad as Playwright presses it has Num Lock off.
-    const table = [
-      ["Escape", [27], true], ["Backspace", [8], true],
-      ["ArrowDown", [0, 80], true], ["ArrowUp", [0, 72], true],
-      ["ArrowRight", [0, 77], true], ["ArrowLeft", [0, 75], true],
-      ["Control+ArrowLeft", [0, 115], true], ["Control+ArrowRight", [0, 116], true],
-      ["Control+ArrowUp", [], false], ["Alt+ArrowLeft", [], false],
-      ["Home", [0, 71], false], ["End", [0, 79], false], ["PageUp", [0, 73], false],
-      ["PageDown", [0, 81], false], ["Insert", [0, 82], false], ["Delete", [0, 83], true],
-      ["Control+Home", [0, 119], false],
-      ["F1", [0, 59], false], ["F2", [0, 60], true], ["F3", [0, 61], true], ["F4", [0, 62], false],
-      ["F6", [0, 64], true], ["F10", [0, 68], false], ["F12", [], false],
-      ["Shift+F6", [0, 89], false], ["Control+F6", [0, 99], true], ["Alt+F6", [0, 109], false],
-      ["Alt+F7", [0, 110], true],
-      ["Alt+x", [0, 45], true], ["Alt+1", [0, 120], true], ["Alt+f", [0, 33], false],
-      ["Alt+d", [0, 32], false],
-      ["Control+a", [1], false], ["Control+c", [3], true], ["Control+h", [8], true],
-      ["Control+z", [26], false], ["Control+2", [0, 3], true], ["Control+BracketLeft", [27], true],
-      ["Control+Backspace", [127], false], ["Control+Enter", [10], false],
-      ["x", [120], true], ["Shift+X", [88], false], ["2", [50], true], ["<", [60], true],
-      ["@", [64], true], ["+", [43], true], ["(", [40], true], [" ", [32], false], ["a", [97], false],
-      ["\u00e7", [0x87], false], ["\u00b2", [0xfd], false],
-      ["Numpad7", [0, 71], false], ["Numpad8", [0, 72], true], ["Numpad2", [0, 80], true],
-    ];
-    for (const [key] of table) await h.press(page, key);
-    // Keys that are no character and no key of the console give nothing.
-    for (const key of ["Shift", "Control", "Alt", "CapsLock", "ContextMenu"]) await page.keyboard.press(key);
-    const log = await page.evaluate(() => window.curvanaPage.keyLog);
-    const giving = table.filter(([, codes]) => codes.length > 0);
-    assert.deepEqual(log.map((e) => e.codes), giving.map(([, codes]) => codes));
-    assert.deepEqual(log.map((e) => e.prevented), giving.map(([, , taken]) => taken));
-    // What the browser saw: kept from it exactly the keys the program took.
-    const seen = await page.evaluate(() => window.seen);
-    assert.deepEqual(seen.slice(0, table.length), table.map(([, , taken]) => taken));
-    assert.deepEqual(seen.slice(table.length), [false, false]);  // Caps Lock, the menu key
-    // None of the taken keys does anything at the menu, and none of the others reached it.
-    await h.wait_idle(page);
-    assert.equal(h.compare("key-table", h.scripted_render("key-table", []), await h.canvas_indices(page)), "");
-    assert.deepEqual(errors, []);
-    await page.context().close();
-  });
-
   test("Ctrl+H erases a character and opens nothing: the page stays the only tab and keeps the focus", async () => {
     const { page, errors } = await h.open_page(browser, server.url);
     for (const key of ["Enter", "5", "Control+ArrowRight", "Control+h"]) await h.press(page, key);
@@ -225,3 +171,110 @@ describe("the browser page", () => {
     await page.context().close();
   });
 });
+
+// The same keys in Chromium and in Firefox.
+for (const name of h.BROWSERS) {
+  describe(`keys in ${name}`, () => {
+    let server, browser;
+    h.browser_suite((started) => ({ server, browser } = started), name);
+
+    test("keys give the PC's codes; the program takes only the keys it has a use for, the browser keeps the rest", async () => {
+      const { page, errors } = await h.open_page(browser, server.url);
+      // An observer after the page's own handler: what the browser is left to do with each key.
+      await page.evaluate(() => {
+        window.curvanaPage.keyLog = [];
+        window.seen = [];
+        window.addEventListener("keydown", (e) => {
+          if (!["Shift", "Control", "Alt"].includes(e.key)) window.seen.push(e.defaultPrevented);
+        });
+      });
+      // [Playwright key, the PC's codes, taken by the program]. At the menu, where none of these
+      // runs a command: arrows come in pairs so that the highlight ends where it began, and no 13
+      // (Enter, Ctrl+M) is among them. The keypad as Playwright presses it has Num Lock off.
+      const table = [
+        ["Escape", [27], true], ["Backspace", [8], true],
+        ["ArrowDown", [0, 80], true], ["ArrowUp", [0, 72], true],
+        ["ArrowRight", [0, 77], true], ["ArrowLeft", [0, 75], true],
+        ["Control+ArrowLeft", [0, 115], true], ["Control+ArrowRight", [0, 116], true],
+        ["Control+ArrowUp", [], false], ["Alt+ArrowLeft", [], false],
+        ["Home", [0, 71], false], ["End", [0, 79], false], ["PageUp", [0, 73], false],
+        ["PageDown", [0, 81], false], ["Insert", [0, 82], false], ["Delete", [0, 83], true],
+        ["Control+Home", [0, 119], false],
+        ["F1", [0, 59], false], ["F2", [0, 60], true], ["F3", [0, 61], true], ["F4", [0, 62], false],
+        ["F6", [0, 64], true], ["F10", [0, 68], false], ["F12", [], false],
+        ["Shift+F6", [0, 89], false], ["Control+F6", [0, 99], true], ["Alt+F6", [0, 109], false],
+        ["Alt+F7", [0, 110], true],
+        ["Alt+x", [0, 45], true], ["Alt+1", [0, 120], true], ["Alt+f", [0, 33], false],
+        ["Alt+d", [0, 32], false],
+        ["Control+a", [1], false], ["Control+c", [3], true], ["Control+h", [8], true],
+        ["Control+z", [26], false], ["Control+2", [0, 3], true], ["Control+BracketLeft", [27], true],
+        ["Control+Backspace", [127], false], ["Control+Enter", [10], false],
+        ["x", [120], true], ["Shift+X", [88], false], ["2", [50], true], ["<", [60], true],
+        ["@", [64], true], ["+", [43], true], ["(", [40], true], [" ", [32], false], ["a", [97], false],
+        ["\u00e7", [0x87], false], ["\u00b2", [0xfd], false],
+        // WebDriver's keypad has Num Lock on: its digits.
+        ...(name === "firefox" ? [["Numpad7", [55], true], ["Numpad8", [56], true], ["Numpad2", [50], true]]
+          : [["Numpad7", [0, 71], false], ["Numpad8", [0, 72], true], ["Numpad2", [0, 80], true]]),
+        // No use to the program, but kept from the browser: Firefox's Quick Find would take the
+        // keys after them.
+        ["/", [47], true], ["'", [39], true],
+      ];
+      for (const [key] of table) await h.press(page, key);
+      // Keys that are no character and no key of the console give nothing.
+      // (WebDriver has no key value for Caps Lock and the menu key.)
+      const locks = name === "firefox" ? [] : ["CapsLock", "ContextMenu"];
+      for (const key of ["Shift", "Control", "Alt", ...locks]) await page.keyboard.press(key);
+      const log = await page.evaluate(() => window.curvanaPage.keyLog);
+      const giving = table.filter(([, codes]) => codes.length > 0);
+      assert.deepEqual(log.map((e) => e.codes), giving.map(([, codes]) => codes));
+      assert.deepEqual(log.map((e) => e.prevented), giving.map(([, , taken]) => taken));
+      // What the browser saw: kept from it exactly the keys the program took.
+      const seen = await page.evaluate(() => window.seen);
+      assert.deepEqual(seen.slice(0, table.length), table.map(([, , taken]) => taken));
+      assert.deepEqual(seen.slice(table.length), locks.map(() => false));
+      // None of the taken keys does anything at the menu, and none of the others reached it.
+      await h.wait_idle(page);
+      assert.equal(h.compare("key-table", h.scripted_render("key-table", []), await h.canvas_indices(page)), "");
+      assert.deepEqual(errors, []);
+      await page.context().close();
+    });
+
+    test("each of the page's buttons, pressed from the keyboard, hands the keys back to the program", async () => {
+      const { page, errors } = await h.open_page(browser, server.url);
+      const ids = await page.evaluate(() => [...document.querySelectorAll("#bar button")].map((b) => b.id));
+      assert.ok(ids.includes("whole") && ids.includes("som"), ids.join(" "));
+      for (const id of ids) {
+        for (const key of ["Enter", " "]) {
+          // Tab from the picture to the button, as a keyboard user gets there.
+          await page.evaluate(() => document.getElementById("screen").focus());
+          for (let i = 0; i < 16 && (await page.evaluate(() => document.activeElement.id)) !== id; i++)
+            await page.keyboard.press("Tab");
+          assert.equal(await page.evaluate(() => document.activeElement.id), id, `${id} reached by Tab`);
+          await page.evaluate(() => (window.curvanaPage.keyLog = []));
+          await page.keyboard.press(key);
+          await page.evaluate(() => document.fullscreenElement && document.exitFullscreen());
+          await page.waitForFunction(() => !document.fullscreenElement);
+          // Two arrows that end where they began: the menu's highlight moves and comes back.
+          await h.press(page, "ArrowRight");
+          await h.press(page, "ArrowLeft");
+          await h.wait_idle(page);
+          assert.deepEqual(await page.evaluate(() => window.curvanaPage.keyLog.map((k) => k.codes)),
+            [[0, 77], [0, 75]], `the arrows after ${JSON.stringify(key)} on ${id}`);
+        }
+      }
+      assert.deepEqual(errors, []);
+      await page.context().close();
+    });
+
+    test("/ and ' open no find bar: x/2'+1 in the editor types x2+1", async () => {
+      const { page, errors } = await h.open_page(browser, server.url);
+      for (const key of ["Enter", "x", "/", "2", "'", "+", "1"]) await h.press(page, key);
+      await h.wait_idle(page);
+      assert.equal(h.compare(`${name}-quick-find`, h.scripted_render(`${name}-quick-find`, [13, 120, 50, 43, 49]),
+        await h.canvas_indices(page)), "");
+      assert.deepEqual(await page.evaluate(() => [document.hasFocus(), document.activeElement.id]), [true, "screen"]);
+      assert.deepEqual(errors, []);
+      await page.context().close();
+    });
+  });
+}

@@ -79,9 +79,10 @@ describe("real key presses in a windowed Chromium", { skip: !have("Xvfb") || !ha
   };
 
   test("Ctrl+H erases in the editor and opens no history: the page stays the only tab, with the focus", async () => {
-    await keys("Return", "5", "ctrl+Right", "ctrl+h");
-    assert.equal(h.compare("real-ctrl-h", h.scripted_render("real-ctrl-h", [13, 53, 0, 116, 8]), await h.canvas_indices(page)), "");
-    await new Promise((resolve) => setTimeout(resolve, 500));  // a tab the browser opens takes a moment
+    // The 1 after Ctrl+H reached the program: the browser had handled Ctrl+H before it, and a
+    // history tab it opened would be among the pages.
+    await keys("Return", "5", "ctrl+Right", "ctrl+h", "1");
+    assert.equal(h.compare("real-ctrl-h", h.scripted_render("real-ctrl-h", [13, 53, 0, 116, 8, 49]), await h.canvas_indices(page)), "");
     assert.deepEqual(context.pages().map((p) => p.url()), [server.url]);
     assert.deepEqual(await page.evaluate(() => [document.hasFocus(), document.activeElement.id]), [true, "screen"]);
     await keys("Escape");

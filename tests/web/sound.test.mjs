@@ -38,6 +38,24 @@ function pitch_track(left, right, rate) {
 
 const semitones = (hz, ref) => 12 * Math.log2(hz / ref);
 
+// The loudness of each 50 ms window of each channel (RMS), and the largest sample. Runs in Node
+// and, as its source, in the page.
+function levels(left, right, rate) {
+  const window = rate / 20, out = { left: [], right: [], peak: 0 };
+  for (let from = 0; from + window <= left.length; from += window) {
+    let l = 0, r = 0;
+    for (let i = from; i < from + window; i++) {
+      l += left[i] * left[i];
+      r += right[i] * right[i];
+      out.peak = Math.max(out.peak, Math.abs(left[i]), Math.abs(right[i]));
+    }
+    out.left.push(Math.sqrt(l / window));
+    out.right.push(Math.sqrt(r / window));
+  }
+  return out;
+}
+const decibels = (a, b) => 20 * Math.log10(a / b);
+
 describe("the page's audio trace", () => {
   let server, browser;
   h.browser_suite((started) => ({ server, browser } = started));
@@ -71,76 +89,109 @@ describe("the page's audio trace", () => {
     const told = await page.evaluate(() => window.curvanaA11y.log.filter((a) => a.about === "sound"));
     assert.deepEqual(told.map((a) => a.text), ["Som desligado."], "the reloaded page's log");
 
-    // From the keyboard: Tab reaches it among the bar's controls, Space presses it, and the focus
-    // stays on it.
-    for (let i = 0; i < 12 && (await page.evaluate(() => document.activeElement.id)) !== "som"; i++)
+    // From the keyboard: Tab reaches it among the bar's controls, Space presses it, and the keys
+    // go back to the program.
+    for (let i = 0; i < 16 && (await page.evaluate(() => document.activeElement.id)) !== "som"; i++)
       await page.keyboard.press("Tab");
     assert.equal(await page.evaluate(() => document.activeElement.id), "som", "reached by Tab");
     await page.keyboard.press(" ");
     assert.equal(await som.getAttribute("aria-pressed"), "true");
-    assert.equal(await page.evaluate(() => document.activeElement.id), "som");
+    assert.notEqual(await page.evaluate(() => document.activeElement.id), "som");
     assert.equal(await page.evaluate(() => localStorage.getItem("curvana.som")), "1");
     assert.deepEqual(errors, []);
     await context.close();
   });
-
-  test("a parabola sounds in the page as on the desktop, step by step and pitch by pitch", async () => {
-    const out = path.join(h.out_dir, "trace");
-    fs.mkdirSync(out, { recursive: true });
-    const steps_file = path.join(out, "desktop-steps.json"), audio_file = path.join(out, "desktop.f32");
-    execFileSync(trace_tool, ["--script", script, steps_file, audio_file]);
-    const desktop = JSON.parse(fs.readFileSync(steps_file, "utf8"));
-
-    const { page, context, errors } = await h.open_page(browser, server.url);
-    await page.locator("#som").click();
-    await page.evaluate(() => (window.curvanaSound.log = []));
-    for (const line of h.parse_script(fs.readFileSync(script, "utf8")))
-      for (const key of line.keys || []) await h.press(page, key.key);
-    await h.wait_idle(page);  // the hint is shown
-    const log = await page.evaluate(() => window.curvanaSound.log);
-
-    // The steps the page was handed are the desktop's: 4 001 of the parabola, then the hint.
-    assert.equal(log.length, desktop.length);
-    assert.equal(log.length, 4002);
-    for (let i = 0; i < log.length; i++)
-      for (let f = 0; f < 11; f++)
-        assert.ok(Math.abs(log[i][f] - desktop[i][f]) < 1e-3, `step ${i + 1} field ${f}: ${log[i]} / ${desktop[i]}`);
-    assert.equal(log[0][2], 1, "the curve's cue");
-    assert.equal(log[log.length - 1][2], 2, "the hint's cue");
-
-    // The live graph followed the plot: its right-hand voice glided to the last step's pitch.
-    const live = await page.evaluate(() => ({
-      state: window.curvanaSound.ctx.state,
-      hz: window.curvanaSound.graph.voices[0].osc.frequency.value,
-    }));
-    assert.equal(live.state, "running");
-    assert.ok(Math.abs(semitones(live.hz, log[log.length - 2][4])) < 0.1, `live pitch ${live.hz} Hz`);
-
-    // The same steps rendered offline, against the desktop synthesiser's samples.
-    const page_track = await page.evaluate(
-      async ({ log, source, rate }) => {
-        const track = new Function(`return (${source})`)();
-        const [left, right] = await window.curvanaSound.render(log, 0.5, rate);
-        return track(left, right, rate);
-      },
-      { log, source: pitch_track.toString(), rate: RATE },
-    );
-    const raw = fs.readFileSync(audio_file);
-    const samples = new Float32Array(raw.buffer, raw.byteOffset, raw.length / 4);
-    const left = samples.filter((_, i) => i % 2 === 0), right = samples.filter((_, i) => i % 2 === 1);
-    const desktop_track = pitch_track(left, right, RATE);
-
-    // The plot's 4 s in 50 ms windows, after the cue's window: the same pitch, rising.
-    const windows = Math.floor(4.0 * 20);
-    let same = 0, rising = 0;
-    for (let w = 2; w < windows; w++) {
-      if (Math.abs(semitones(page_track[w], desktop_track[w])) < 0.5) same++;
-      if (page_track[w] >= page_track[w - 1]) rising++;
-    }
-    assert.ok(same >= (windows - 2) * 0.95, `${same} of ${windows - 2} windows at the desktop's pitch`);
-    assert.ok(rising >= (windows - 2) * 0.95, `${rising} of ${windows - 2} windows rising`);
-    assert.ok(semitones(page_track[windows - 1], page_track[2]) > 24, "two octaves up the arms");
-    assert.deepEqual(errors, []);
-    await context.close();
-  });
 });
+
+// The sound of a plot in Chromium and in Firefox.
+for (const name of h.BROWSERS) {
+  describe(`the page's sound in ${name}`, () => {
+    let server, browser;
+    h.browser_suite((started) => ({ server, browser } = started), name);
+
+    test("a parabola sounds in the page as on the desktop, step by step, pitch by pitch and as loud", async () => {
+      const out = path.join(h.out_dir, "trace");
+      fs.mkdirSync(out, { recursive: true });
+      const steps_file = path.join(out, "desktop-steps.json"), audio_file = path.join(out, "desktop.f32");
+      execFileSync(trace_tool, ["--script", script, steps_file, audio_file]);
+      const desktop = JSON.parse(fs.readFileSync(steps_file, "utf8"));
+
+      const { page, context, errors } = await h.open_page(browser, server.url);
+      await page.click("#som");
+      await page.evaluate(() => (window.curvanaSound.log = []));
+      for (const line of h.parse_script(fs.readFileSync(script, "utf8")))
+        for (const key of line.keys || []) await h.press(page, key.key);
+      await h.wait_idle(page);  // the hint is shown
+      const log = await page.evaluate(() => window.curvanaSound.log);
+
+      // The steps the page was handed are the desktop's: 4 001 of the parabola, then the hint.
+      assert.equal(log.length, desktop.length);
+      assert.equal(log.length, 4002);
+      for (let i = 0; i < log.length; i++)
+        for (let f = 0; f < 11; f++)
+          assert.ok(Math.abs(log[i][f] - desktop[i][f]) < 1e-3, `step ${i + 1} field ${f}: ${log[i]} / ${desktop[i]}`);
+      assert.equal(log[0][2], 1, "the curve's cue");
+      assert.equal(log[log.length - 1][2], 2, "the hint's cue");
+
+      // The live graph followed the plot: its right-hand voice glided to the last step's pitch.
+      const live = await page.evaluate(() => ({
+        state: window.curvanaSound.ctx.state,
+        hz: window.curvanaSound.graph.voices[0].osc.frequency.value,
+      }));
+      // (Firefox on a machine without a sound card keeps the live context suspended: it is never
+      // handed the steps there, and only the offline rendering below is heard.)
+      if (name !== "firefox" || live.state === "running") {
+        assert.equal(live.state, "running");
+        assert.ok(Math.abs(semitones(live.hz, log[log.length - 2][4])) < 0.1, `live pitch ${live.hz} Hz`);
+      }
+
+      // The same steps rendered offline, against the desktop synthesiser's samples.
+      const { track: page_track, levels: page_levels } = await page.evaluate(
+        async ({ log, source, level_source, rate }) => {
+          const track = new Function(`return (${source})`)();
+          const levels = new Function(`return (${level_source})`)();
+          const [left, right] = await window.curvanaSound.render(log, 0.5, rate);
+          return { track: track(left, right, rate), levels: levels(left, right, rate) };
+        },
+        { log, source: pitch_track.toString(), level_source: levels.toString(), rate: RATE },
+      );
+      const raw = fs.readFileSync(audio_file);
+      const samples = new Float32Array(raw.buffer, raw.byteOffset, raw.length / 4);
+      const left = samples.filter((_, i) => i % 2 === 0), right = samples.filter((_, i) => i % 2 === 1);
+      const desktop_track = pitch_track(left, right, RATE);
+
+      // The plot's 4 s in 50 ms windows, after the cue's window: the same pitch, rising.
+      const windows = Math.floor(4.0 * 20);
+      let same = 0, rising = 0;
+      for (let w = 2; w < windows; w++) {
+        if (Math.abs(semitones(page_track[w], desktop_track[w])) < 0.5) same++;
+        if (page_track[w] >= page_track[w - 1]) rising++;
+      }
+      assert.ok(same >= (windows - 2) * 0.95, `${same} of ${windows - 2} windows at the desktop's pitch`);
+      assert.ok(rising >= (windows - 2) * 0.95, `${rising} of ${windows - 2} windows rising`);
+      assert.ok(semitones(page_track[windows - 1], page_track[2]) > 24, "two octaves up the arms");
+
+      // And as loud, channel by channel, window by window: the tone, the hiss below the axis, the
+      // cues and the panning all at the desktop's levels, and nothing clips.
+      const desktop_levels = levels(left, right, RATE);
+      assert.ok(desktop_levels.peak < 1 && page_levels.peak < 1,
+        `peaks: page ${page_levels.peak.toFixed(3)}, desktop ${desktop_levels.peak.toFixed(3)}`);
+      const compared = Math.min(page_levels.left.length, desktop_levels.left.length);
+      let near = 0, sounding = 0;
+      const far = [];
+      for (let w = 0; w < compared; w++) {
+        for (const side of ["left", "right"]) {
+          const d = desktop_levels[side][w], p = page_levels[side][w];
+          if (d < 1e-3 && p < 1e-3) continue;  // silent in both (the tail)
+          sounding++;
+          if (Math.abs(decibels(p, d)) < 1) near++;
+          else if (far.length < 5) far.push(`${side} window ${w}: page ${p.toFixed(4)}, desktop ${d.toFixed(4)}`);
+        }
+      }
+      assert.ok(sounding >= 2 * (windows - 2), `${sounding} sounding windows`);
+      assert.ok(near >= sounding * 0.95, `${near} of ${sounding} windows within 1 dB of the desktop's level: ${far.join("; ")}`);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+  });
+}

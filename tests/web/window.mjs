@@ -8,7 +8,11 @@ import path from "node:path";
 
 import * as h from "./harness.mjs";
 
-// A private X server with openbox; resolves to its DISPLAY.
+// The tool that tells whether a window manager owns the screen (WM_S0), as the end-to-end tests
+// use it.
+const window_tool = process.env.CURVANA_X11_WINDOW || path.join(h.root, "build/tests/e2e/x11-window");
+
+// A private X server with openbox, once openbox manages the screen; resolves to its DISPLAY.
 export async function start_x(procs) {
   const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
     { stdio: ["ignore", "ignore", "ignore", "pipe"] });
@@ -21,9 +25,20 @@ export async function start_x(procs) {
     });
     xvfb.on("exit", () => reject(new Error("Xvfb did not start")));
   });
-  const wm = spawn("openbox", [], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" });
+  const wm = spawn("openbox", ["--sm-disable"], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" });
   procs.push(wm);
-  await new Promise((resolve) => setTimeout(resolve, 300));
+  const until = Date.now() + 20000;
+  for (;;) {
+    const owned = await new Promise((resolve) => {
+      const tool = spawn(window_tool, ["0", "wm"], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" });
+      tool.on("error", (e) => resolve(e));
+      tool.on("exit", (code) => resolve(code === 0));
+    });
+    if (owned instanceof Error) throw new Error(`${window_tool}: ${owned.message} (make build builds it)`);
+    if (owned) break;
+    if (wm.exitCode !== null || Date.now() > until) throw new Error("openbox did not come to manage the screen");
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
   return display;
 }
 
