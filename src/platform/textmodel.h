@@ -71,7 +71,6 @@ class TextModel {
 
   // Off: the hooks do nothing (to measure what the model costs). Either way it starts empty.
   void set_active(bool on);
-  bool active() const { return active_; }
 
  private:
   // A cell is in the model while the screen shows its glyph: every pixel of the glyph in the

@@ -91,10 +91,6 @@ void install(Sink* sink) {
   set_plot_observer(sink ? &kObserver : nullptr);
 }
 
-bool installed() {
-  return active != nullptr;
-}
-
 Sink* sink() {
   return active_sink;
 }

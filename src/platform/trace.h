@@ -74,7 +74,6 @@ class Tracer {
 
 // The tracer fed by the graphics library and delay while a sink is installed; nullptr stops it.
 void install(Sink* sink);
-bool installed();
 // The sink installed, nullptr when none is.
 Sink* sink();
 

@@ -99,6 +99,22 @@ describe("exploring the finished plot in the page", () => {
       assert.equal(tones[k][6], Number(m[1]) < 0 ? 1 : 0, "the hiss below the axis");
     });
 
+    // "Guardar imagem" keeps the plot as the program drew it, without the cursor on the canvas.
+    const downloads = [];
+    const both = new Promise((resolve) => page.on("download", (d) => {
+      downloads.push(d);
+      if (downloads.length === 2) resolve();
+    }));
+    await page.getByRole("button", { name: "Guardar imagem" }).click();
+    let timer;
+    await Promise.race([both, new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(`${downloads.length} of the 2 downloads came`)), 20000);
+    })]).finally(() => clearTimeout(timer));
+    const exact = downloads.find((d) => !d.suggestedFilename().endsWith("-4x.png"));
+    assert.equal(h.compare("explore-picture", plotted, h.png_indices(await exact.path())), "",
+      "the saved picture");
+    await h.wait_idle(page);
+
     // Escape returns as before: the main screen as the program draws it without any exploring.
     await page.keyboard.press("Escape");
     await h.wait_idle(page);
