@@ -37,18 +37,9 @@ char* slot(int16_t n) {
 
 namespace {
 
-const char MSG_LIMPAR[] =
-    "Deseja limpar todas as equa\x87\xE4"
-    "es? <S>im <N>\xC6o";
-
-const char MSG_APAGAR[] = "Deseja apagar a equa\x87\xC6o atual? <S>im <N>\xC6o";
 const char MSG_DIGITE[] =
     "Digite a equa\x87\xC6o e tecle <ENTER> para confirmar ou <ESC> para cancelar.";
 const char PROMPT[] = "Digite a equa\x87\xC6o:";
-
-const char* const LEGENDA[7] = {nullptr,           "Equa\x87\xC6o 1", "Equa\x87\xC6o 2",
-                                "Equa\x87\xC6o 3", "Equa\x87\xC6o 4", "Equa\x87\xC6o 5",
-                                "Equa\x87\xC6o 6"};
 
 void caixa_painel(int16_t k) {
   caixa(painel_x1(k), painel_y1(k), static_cast<int16_t>(painel_x1(k) + PAINEL_L),

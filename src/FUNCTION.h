@@ -60,6 +60,17 @@ constexpr int16_t STATUS_X1 = 10, STATUS_Y1 = 440, STATUS_X2 = 630, STATUS_Y2 = 
 constexpr int16_t STATUS_X = 20, STATUS_Y = 452, STATUS_CELAS = 74;
 inline constexpr char MSG_MENU[] = "Selecione uma op\x87\xC6o no menu e tecle <ENTER>.";
 
+// The questions of "Limpar" and "Apagar", both ending in their two answers.
+inline constexpr char MSG_LIMPAR[] =
+    "Deseja limpar todas as equa\x87\xE4"
+    "es? <S>im <N>\xC6o";
+inline constexpr char MSG_APAGAR[] = "Deseja apagar a equa\x87\xC6o atual? <S>im <N>\xC6o";
+
+// Panel k's caption.
+inline constexpr const char* LEGENDA[7] = {nullptr,           "Equa\x87\xC6o 1", "Equa\x87\xC6o 2",
+                                           "Equa\x87\xC6o 3", "Equa\x87\xC6o 4", "Equa\x87\xC6o 5",
+                                           "Equa\x87\xC6o 6"};
+
 // The kind label of type codes 1 to 6, as mostra shows it; any code beyond 5 is a tangent.
 inline constexpr const char* ROTULOS[7] = {
     nullptr,       "1\xA7 Grau:",    "2\xA7 Grau:",    "Circunfer\x88ncia:",

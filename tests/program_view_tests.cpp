@@ -2,6 +2,7 @@
 // program draws it, on the main screen, in the editor, in the panels and on the plot screen.
 #include <cstring>
 
+#include "platform/cp850.h"
 #include "platform/program_view.h"
 #include "platform/textmodel.h"
 #include "support/fixture.h"
@@ -20,6 +21,14 @@ Keys enter_all() {
   Keys script;
   for (const char* e : kOneOfEach) script = script + ENTER + text(e) + ENTER;  // Novo, each
   return script;
+}
+
+// The bytes of the text model's cells on row y between columns left and right, left to right.
+std::string cells_on_row(int y, int left, int right) {
+  std::string out;
+  for (const platform::TextCell& c : platform::text_model().cells())
+    if (c.y == y && c.x >= left && c.x <= right) out += static_cast<char>(c.byte);
+  return out;
 }
 
 // A raised box as caixa draws it: white top-left corner, dark grey bottom-right one.
@@ -68,6 +77,7 @@ TEST_F(ProgramView, main_screen_menu_panels_and_status_line_are_where_the_progra
     EXPECT_EQ(count_colour(p.left, p.top + view::caption_row() - 1, p.right,
                            p.top + view::caption_row() - 1, colour),
               0);
+    EXPECT_EQ(cells_on_row(p.top + view::caption_row(), p.left, p.right), view::panel_caption(k));
   }
 
   expect_raised(view::status_box(), "status box");
@@ -76,6 +86,18 @@ TEST_F(ProgramView, main_screen_menu_panels_and_status_line_are_where_the_progra
               view::status_box().holds(status.x + 8 * status.cells - 1, status.y + 7));
   EXPECT_EQ(read_text(status.x, status.y, view::idle_message().size(), view::kLabelColour),
             view::idle_message());
+}
+
+TEST_F(ProgramView, both_questions_end_in_the_answers_the_view_knows) {
+  for (const Keys& asks : {menu(1, 6), ENTER + text("x=1") + ENTER + menu(1, 3)}) {
+    ASSERT_TRUE(run(asks));
+    const view::TextLine status = view::status_line();
+    std::string line =
+        platform::utf8_from_cp850(read_text(status.x, status.y, status.cells, view::kLabelColour));
+    while (!line.empty() && line.back() == ' ') line.pop_back();
+    EXPECT_TRUE(line.ends_with(view::question_ending())) << line;
+    reset_program_state();
+  }
 }
 
 TEST_F(ProgramView, the_editor_opens_its_field_on_the_field_row_and_types_in_the_editors_colour) {
@@ -105,6 +127,14 @@ TEST_F(ProgramView, each_kind_has_its_label_in_the_panel_and_its_colour_on_the_p
   const view::TextLine hint = view::hint_line();
   EXPECT_EQ(hint.cells, static_cast<int>(view::hint().size()));
   EXPECT_EQ(read_text(hint.x, hint.y, view::hint().size(), view::kHintColour), view::hint());
+  // Every other text of the plot screen is an axis label.
+  size_t labels = 0;
+  for (const platform::TextCell& c : platform::text_model().cells()) {
+    const bool in_hint = c.y == hint.y && c.x >= hint.x && c.x < hint.x + 8 * hint.cells;
+    EXPECT_EQ(view::axis_label_at(c.x, c.y), !in_hint) << c.x << "," << c.y;
+    labels += !in_hint;
+  }
+  EXPECT_GT(labels, 40u);
 }
 
 TEST(ProgramViewKinds, kinds_read_by_name_and_colour) {

@@ -22,11 +22,9 @@ constexpr uint8_t kBlue = view::kLabelColour;        // the menu labels
 constexpr uint8_t kRed = view::kCurrentColour;       // the current label and panel caption
 constexpr uint8_t kEditorInk = view::kEditorColour;  // the editor's prompt and text are black
 
-// The plot screen's axis labels, which are not read: under the horizontal axis (rows 245 to
-// 257, the axis name "x" included), beside the vertical one (columns 285 to 308) and its name
-// "y" at the top.
+// The plot screen's axis labels, which are not read.
 bool axis_label(const TextRun& r) {
-  return (r.y >= 245 && r.y <= 257) || (r.x >= 285 && r.x <= 308) || (r.x == 310 && r.y == 2);
+  return view::axis_label_at(r.x, r.y);
 }
 
 std::string join(const std::vector<std::string>& parts, const char* between) {
@@ -198,12 +196,12 @@ ScreenView describe(const std::vector<TextCell>& cells, const std::vector<uint8_
           p.lines.push_back(spoken(r.bytes));
         }
       }
-      if (p.name.empty()) p.name = "Equação " + std::to_string(k + 1);
+      if (p.name.empty()) p.name = spoken(view::panel_caption(k + 1));
       v.panels.push_back(p);
     }
     v.status = join(texts_in(runs, Box{view::status_box()}), " ");
     // Every question of the program ends in its two answers.
-    v.question = v.status.size() >= 11 && v.status.ends_with("<S>im <N>ão");
+    v.question = v.status.ends_with(view::question_ending());
     v.status = markup_as_words(v.status);
     const MenuItem* item = current_item(v);
     const PanelView* panel = current_panel(v);

@@ -18,7 +18,14 @@ bool begins_curve(const PlotStep* previous, const PlotStep& step) {
 
 namespace program_view {
 
+static_assert(kLongestText == TAMEQ);
+static_assert(sizeof LEGENDA / sizeof LEGENDA[0] == kSlots + 1);
+
 namespace {
+
+constexpr std::string_view kAnswers = "<S>im <N>\xC6o";
+static_assert(std::string_view(MSG_LIMPAR).ends_with(kAnswers) &&
+              std::string_view(MSG_APAGAR).ends_with(kAnswers));
 
 constexpr MenuItem item_of(const Entrada& e) {
   return MenuItem{Box{e.x1, e.y1, e.x2, e.y2}, e.x, e.y, e.rotulo};
@@ -60,6 +67,10 @@ int field_row() {
   return CAMPO_Y;
 }
 
+const char* panel_caption(int k) {
+  return k >= 1 && k <= kSlots ? LEGENDA[k] : nullptr;
+}
+
 Box status_box() {
   return Box{STATUS_X1, STATUS_Y1, STATUS_X2, STATUS_Y2};
 }
@@ -70,6 +81,16 @@ TextLine status_line() {
 
 std::string_view idle_message() {
   return MSG_MENU;
+}
+
+std::string question_ending() {
+  return utf8_from_cp850(kAnswers);
+}
+
+// GRAFICOS.cpp's eixos: the labels on row 250 (and the "x" on 245), in column 285, the "y" at
+// (310, 2); 8x8 cells.
+bool axis_label_at(int x, int y) {
+  return (y >= 245 && y <= 257) || (x >= 285 && x <= 308) || (x == 310 && y == 2);
 }
 
 std::string_view hint() {

@@ -31,6 +31,12 @@ struct Box {
   bool holds(int x, int y) const { return x >= left && x <= right && y >= top && y <= bottom; }
 };
 
+// ---- The equation book ----
+// Six slots of at most 20 characters (the program's definitions say so too: program_view.cpp
+// checks these against them when it is compiled).
+constexpr int kSlots = 6;
+constexpr int kLongestText = 20;
+
 // ---- The main screen ----
 constexpr int kMenuItems = 8;
 struct MenuItem {
@@ -48,6 +54,8 @@ Box title_bar();
 Box panel(int k);
 int caption_row();
 int field_row();
+// Panel k's caption (code page 850).
+const char* panel_caption(int k);
 
 // The status box and the line in it: `cells` cells from (x, y), the idle message (code page 850)
 // while the menu waits for a key.
@@ -57,6 +65,8 @@ struct TextLine {
 };
 TextLine status_line();
 std::string_view idle_message();
+// How every question of the program ends, its two answers, as read (UTF-8).
+std::string question_ending();
 
 // The colours the main screen draws its texts in: the menu labels and captions, the current
 // item and caption, the editor's black; the light grey of the boxes.
@@ -67,6 +77,10 @@ constexpr uint8_t kLabelColour = 1, kCurrentColour = 4, kEditorColour = 0, kBoxC
 std::string_view hint();
 TextLine hint_line();
 constexpr uint8_t kHintColour = 15;
+// True when a text drawn at (x, y) is one of the axes' labels: the numbers under the horizontal
+// axis and its name "x" beside it (rows 245 to 257), the numbers beside the vertical axis
+// (columns 285 to 308) and its name "y" at the top.
+bool axis_label_at(int x, int y);
 
 // The six kinds of curve by type code (1 to 6): the label a panel shows (code page 850, with its
 // colon) and the colour the curve is drawn in.
