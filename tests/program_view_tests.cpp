@@ -137,6 +137,18 @@ TEST_F(ProgramView, each_kind_has_its_label_in_the_panel_and_its_colour_on_the_p
   EXPECT_GT(labels, 40u);
 }
 
+TEST_F(ProgramView, the_axes_cross_at_the_centre_with_a_tick_every_unit) {
+  ASSERT_TRUE(run(ENTER + text("(x-8)<+(y-8)<=1") + ENTER + menu(1, 7)));  // far from the origin
+  // The axes in white through the centre, a tick a unit on both sides of the origin.
+  using view::kAxisColumn, view::kAxisRow, view::kUnit;
+  EXPECT_GT(count_colour(1, kAxisRow, 639, kAxisRow, 15), 500);
+  EXPECT_GT(count_colour(kAxisColumn, 1, kAxisColumn, 479, 15), 400);
+  for (int d : {-kUnit, kUnit}) {
+    EXPECT_EQ(platform::pixel_at(kAxisColumn + d, kAxisRow - 5), 15) << d;
+    EXPECT_EQ(platform::pixel_at(kAxisColumn + 5, kAxisRow + d), 15) << d;
+  }
+}
+
 TEST(ProgramViewKinds, kinds_read_by_name_and_colour) {
   const struct {
     int type;

@@ -7,15 +7,15 @@
 #include <cstdio>
 #include <cstdlib>  // Required for: std::strtod
 
-#include "platform/program_view.h"  // Required for: the kinds of curve
+#include "platform/program_view.h"  // Required for: the axes, the kinds of curve
 
 namespace platform::explore {
 
 namespace {
 
-constexpr int kAxisRow = 240;  // the horizontal axis
-constexpr int kAxisCol = 320;  // the vertical axis
-constexpr int kUnit = 20;      // pixels per unit
+constexpr int kAxisRow = program_view::kAxisRow;     // the horizontal axis
+constexpr int kAxisCol = program_view::kAxisColumn;  // the vertical axis
+constexpr int kUnit = program_view::kUnit;           // pixels per unit
 
 // Rows of one curve in a column closer than this are one stretch: where a steep curve (a
 // tangent near its asymptote) moves several rows a step, its points are read as one run.

@@ -4,6 +4,7 @@
 #include "FUNCTION.h"
 #include "GRAFICOS.h"
 #include "platform/cp850.h"
+#include "platform/graphics.h"  // Required for: kWidth, kHeight
 
 namespace platform {
 
@@ -19,6 +20,7 @@ bool begins_curve(const PlotStep* previous, const PlotStep& step) {
 namespace program_view {
 
 static_assert(kLongestText == TAMEQ);
+static_assert(kAxisRow == kHeight / 2 && kAxisColumn == kWidth / 2);  // eixos
 static_assert(sizeof LEGENDA / sizeof LEGENDA[0] == kSlots + 1);
 
 namespace {

@@ -77,6 +77,8 @@ constexpr uint8_t kLabelColour = 1, kCurrentColour = 4, kEditorColour = 0, kBoxC
 std::string_view hint();
 TextLine hint_line();
 constexpr uint8_t kHintColour = 15;
+// The axes cross at the screen's centre; a unit of x or y is kUnit pixels, marked on both axes.
+constexpr int kAxisRow = 240, kAxisColumn = 320, kUnit = 20;
 // True when a text drawn at (x, y) is one of the axes' labels: the numbers under the horizontal
 // axis and its name "x" beside it (rows 245 to 257), the numbers beside the vertical axis
 // (columns 285 to 308) and its name "y" at the top.

@@ -32,10 +32,11 @@ Voice voice_at(int col, int row) {
   v.row = static_cast<int16_t>(row);
   if (col < 0 || col >= kWidth || row < 0 || row >= kHeight) return v;
   v.on = true;
-  v.hz = static_cast<float>(440.0 * std::exp2((240 - row) / 120.0));
-  v.pan = static_cast<float>((col - 320) / 320.0);
-  // Row 240 is the axis itself; below it y is negative.
-  v.noise = row > 240;
+  constexpr int axis_row = program_view::kAxisRow, axis_col = program_view::kAxisColumn;
+  v.hz = static_cast<float>(440.0 * std::exp2((axis_row - row) / 120.0));
+  v.pan = static_cast<float>((col - axis_col) / static_cast<double>(kWidth / 2));
+  // The axis row is y = 0; below it y is negative.
+  v.noise = row > axis_row;
   return v;
 }
 
