@@ -16,7 +16,7 @@
     // first seconds (Firefox's banner would hide the note there).
     box.style.cssText = "position:fixed;left:50%;bottom:16px;transform:translateX(-50%);z-index:10;" +
       "max-width:36em;padding:10px 16px;background:#222;color:#eee;border:1px solid #888;" +
-      "font:15px/1.4 system-ui,sans-serif;text-align:center";
+      "font:15px/1.4 system-ui,sans-serif;text-align:center;pointer-events:none";  // never in a tap's way
     document.body.appendChild(box);
     setTimeout(() => box.remove(), 8000);
   }

@@ -5,13 +5,13 @@
 
 namespace platform {
 
-// The picture's rectangle in a space measured in device pixels, origin at the space's top-left
-// corner. Empty (all zero) when the space has no room for even one row.
 // A rectangle of pixels: of the screen (framebuffer) or of a display's space (device pixels).
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
 };
 
+// The picture's rectangle in a space measured in device pixels, origin at the space's top-left
+// corner. Empty (all zero) when the space has no room for even one row.
 struct Placement {
   int x = 0, y = 0;  // top-left corner, on whole device pixels
   int w = 0, h = 0;  // size in device pixels

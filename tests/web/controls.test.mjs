@@ -27,7 +27,16 @@ const label = (s) => `${s.width}x${s.height}${s.dpr ? "@" + s.dpr : ""}${s.touch
 // The upper half of each menu button of the screen, where the controls used to float.
 const MENU_TOP = { Próximo: [367, 33], Sair: [594, 32] };
 
+// A page at size `s`. Firefox (over WebDriver BiDi) emulates no touch screen: there the keypad
+// is shown by its control's remembered choice instead, and taps are clicks.
 async function open_size(browser, url, s) {
+  if (browser.browserName === "firefox") {
+    const init = s.touch ? () => localStorage.setItem("curvana.teclado", "1") : undefined;
+    const opened = await h.open_page(browser, url, { viewport: { width: s.width, height: s.height },
+      deviceScaleFactor: s.dpr || (s.touch ? 2 : 1), init });
+    await opened.page.evaluate(() => (window.curvanaPage.keyLog = []));
+    return { ...opened, downloads: null };
+  }
   const context = await browser.newContext({
     viewport: { width: s.width, height: s.height },
     deviceScaleFactor: s.dpr || (s.touch ? 2 : 1),
@@ -89,22 +98,23 @@ function layout_problems(page) {
   });
 }
 
-describe("the page's controls", () => {
+for (const name of h.BROWSERS) describe(`the page's controls in ${name}`, () => {
   let server, browser;
-  h.browser_suite((s) => ({ server, browser } = s));
+  h.browser_suite((s) => ({ server, browser } = s), name);
+  const firefox = name === "firefox";
 
   test("at every size: in sight, clear of the picture, inside the viewport, labels fitting, 44-pixel targets", async () => {
     const results = await Promise.all(SIZES.map(async (s) => {
       const { page, context, errors } = await open_size(browser, server.url, s);
       const problems = await layout_problems(page);
-      const shown = await page.locator("#keypad").isVisible();
+      const shown = await page.evaluate(() => document.getElementById("keypad").getClientRects().length > 0);
       await context.close();
       return [label(s), problems, errors, shown];
     }));
-    for (const [name, problems, errors, keypad] of results) {
-      assert.equal(problems, "", name);
-      assert.deepEqual(errors, [], name);
-      assert.equal(keypad, name.endsWith("touch"), `${name}: the keypad is shown on touch screens`);
+    for (const [size, problems, errors, keypad] of results) {
+      assert.equal(problems, "", size);
+      assert.deepEqual(errors, [], size);
+      assert.equal(keypad, size.endsWith("touch"), `${size}: the keypad is shown on touch screens`);
     }
   });
 
@@ -112,9 +122,12 @@ describe("the page's controls", () => {
     const results = await Promise.all(SIZES.map(async (s) => {
       const { page, context, errors, downloads } = await open_size(browser, server.url, s);
       const at = async ([x, y]) => {
-        const box = await page.locator("#screen").boundingBox();
+        const box = await page.evaluate(() => {
+          const r = document.getElementById("screen").getBoundingClientRect();
+          return { x: r.left, y: r.top, width: r.width, height: r.height };
+        });
         const px = box.x + ((x + 0.5) * box.width) / 640, py = box.y + ((y + 0.5) * box.height) / 480;
-        if (s.touch) await page.touchscreen.tap(px, py);
+        if (s.touch && !firefox) await page.touchscreen.tap(px, py);
         else await page.mouse.click(px, py);
         await h.wait_idle(page);
       };
@@ -131,14 +144,17 @@ describe("the page's controls", () => {
         pointer: window.curvanaPage.keyLog.filter((e) => e.pointer).length,
       }));
       await context.close();
+      // (Firefox's driver reports no downloads: there the remembered choices tell what was pressed.)
       return [label(s), { third: summary.includes("Equação 3 selecionada"), ...state, downloads, errors }];
     }));
-    for (const [name, got] of results)
-      assert.deepEqual(got, { third: true, ended: true, full: false, stored: [null, null, "0"],
-                              pointer: 3, downloads: [], errors: [] }, name);
+    for (const [size, got] of results)
+      assert.deepEqual(got, { third: true, ended: true, full: false,
+                              stored: [firefox && size.endsWith("touch") ? "1" : null, null, "0"],
+                              pointer: 3, downloads: firefox ? null : [], errors: [] }, size);
   });
 
-  test("printed on A4 and Letter: the picture alone, whole, 4:3, as wide as the paper allows, on one page", async () => {
+  test("printed on A4 and Letter: the picture alone, whole, 4:3, as wide as the paper allows, on one page",
+       { skip: firefox && "Firefox's driver has no print emulation" }, async () => {
     // The printable area at 96 pixels an inch, the page's margins of 12 mm taken off.
     const margin = (12 / 25.4) * 96;
     const papers = [

@@ -1,6 +1,7 @@
 // Shared pieces of the browser tests: a local server for the built page, the system's Chromium
-// through Playwright or its Firefox ESR through WebDriver BiDi (firefox.mjs), key scripts played as key presses, and the canvas read back as palette
-// indices to compare with the scripted render of the desktop build.
+// through Playwright or its Firefox ESR through WebDriver BiDi (firefox.mjs), key scripts played
+// as key presses, and the canvas read back as palette indices to compare with the scripted render
+// of the desktop build.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";

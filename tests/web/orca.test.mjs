@@ -35,8 +35,10 @@ const HEARD = ["Raiz: +2.00", "x''=-2.00", "Raio: 2.00", "S para sim, N para nã
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// A process of its own group, so that everything it starts ends with it.
-function start(procs, command, args, env, stdio = "ignore") {
+// A process of its own group, so that everything it starts ends with it; its output goes to
+// `log` when given.
+function start(procs, command, args, env, stdio = "ignore", log = null) {
+  if (log) stdio = ["ignore", fs.openSync(log, "a"), fs.openSync(log, "a")];
   const child = spawn(command, args, { env, stdio, detached: true });
   child.on("error", () => {});
   procs.push(child);
@@ -44,9 +46,9 @@ function start(procs, command, args, env, stdio = "ignore") {
 }
 
 describe("with Orca running, every key of the tour reaches the program", {
-  skip: missing.length ? `missing ${missing.join(", ")}` : false, timeout: 300000 }, () => {
+  skip: missing.length ? `missing ${missing.join(", ")}` : false, timeout: 420000 }, () => {
   const procs = [];
-  let dir, env, spoken, server;
+  let dir, env, spoken, server, orca;
 
   // What the speech service was given so far.
   const said = () => (fs.existsSync(spoken) ? fs.readFileSync(spoken, "utf8") : "");
@@ -54,7 +56,12 @@ describe("with Orca running, every key of the tour reaches the program", {
   async function hear(text, from = 0, timeout = 30000) {
     const until = Date.now() + timeout;
     while (!said().slice(from).includes(text)) {
-      if (Date.now() > until) throw new Error(`Orca did not say "${text}"; it said:\n${said().slice(from)}`);
+      if (Date.now() > until || orca.exitCode !== null) {
+        const tail = (f) => (fs.existsSync(f) ? fs.readFileSync(f, "utf8").split("\n").slice(-15).join("\n") : "");
+        throw new Error(`Orca did not say "${text}"${orca.exitCode !== null ? " (Orca ended)" : ""}; ` +
+          `it said:\n${said().slice(from)}\nOrca's output:\n${tail(path.join(dir, "orca.log"))}` +
+          `\nthe browser's:\n${tail(path.join(dir, "browser.log"))}`);
+      }
       await pause(100);
     }
   }
@@ -71,6 +78,34 @@ describe("with Orca running, every key of the tour reaches the program", {
     }
   }
   const x = (...args) => execFileSync("xdotool", args, { env, encoding: "utf8", timeout: 30000 });
+  // Gives the keyboard to the browser's window titled "Curvana" (no window manager does it here),
+  // and makes sure it has it.
+  async function focus_window() {
+    const until = Date.now() + 30000;
+    for (;;) {
+      const ids = x("search", "--sync", "--onlyvisible", "--name", "^Curvana").trim().split("\n");
+      x("windowfocus", "--sync", ids[ids.length - 1]);
+      if (ids.includes(x("getwindowfocus").trim())) return;
+      if (Date.now() > until) throw new Error("the browser's window never took the keyboard focus");
+      await pause(200);
+    }
+  }
+
+  // Clicks the screen point (x, y) and waits for Orca to enter its focus mode, clicking again a
+  // few times if it does not (Orca may miss a focus given while a page is still loading).
+  async function into_focus_mode(point, from) {
+    for (let attempt = 1; ; attempt++) {
+      const [px, py] = await point();
+      x("mousemove", "--sync", String(px), String(py));
+      x("click", "1");
+      try {
+        await hear("Focus mode", from, 10000);
+        return;
+      } catch (e) {
+        if (attempt === 3) throw e;
+      }
+    }
+  }
 
   // Types the tour into the focused window; `plotted` resolves once the plot is drawn.
   async function type_tour(plotted) {
@@ -127,7 +162,7 @@ describe("with Orca running, every key of the tour reaches the program", {
       "-c", "unix_socket", "-S", path.join(dir, "speechd.sock")], env);
     start(procs, BUS_LAUNCHER, ["--launch-immediately"], env);
     await pause(500);  // the accessibility bus announces itself on the session bus
-    start(procs, "orca", ["--replace"], env);
+    orca = start(procs, "orca", ["--replace"], env, "ignore", path.join(dir, "orca.log"));
     await hear("Screen reader on", 0, 60000);
     server = await h.serve();
   });
@@ -168,10 +203,17 @@ describe("with Orca running, every key of the tour reaches the program", {
       await page.goto(server.url);
       await h.wait_idle(page);
       await page.evaluate(() => (window.curvanaPage.keyLog = []));
-      const window_id = x("search", "--sync", "--onlyvisible", "--class", "chromium").trim().split("\n").pop();
-      x("windowfocus", "--sync", window_id);
-      // Orca leaves its browse mode by itself for the focused picture.
-      await hear("Focus mode", from);
+      await focus_window();
+      // A window opened on a page may keep the keyboard in its address bar: a click on the
+      // picture's board (where a click types nothing) puts it on the picture, and Orca leaves its
+      // browse mode by itself for it.
+      await into_focus_mode(() => page.evaluate(() => {
+        const r = document.getElementById("screen").getBoundingClientRect();
+        const chrome_x = (outerWidth - innerWidth) / 2, chrome_y = outerHeight - innerHeight - chrome_x;
+        return [Math.round(screenX + chrome_x + r.left + r.width * 0.47),
+                Math.round(screenY + chrome_y + r.top + r.height * 0.31)];
+      }), from);
+      assert.equal(await page.evaluate(() => document.hasFocus() && document.activeElement.id), "screen");
       await hush();
       await type_tour(() => hear("Tecle Esc para retornar.", from, 120000));
       await h.wait_idle(page);
@@ -199,15 +241,20 @@ describe("with Orca running, every key of the tour reaches the program", {
     ].join("\n") + "\n");
     const from = said().length;
     const ff = start(procs, firefox, ["--no-remote", "--new-instance", "--profile", profile,
-      "--width", "1200", "--height", "760", server.url], { ...env, MOZ_ENABLE_WAYLAND: "0" });
+      "--width", "1200", "--height", "760", server.url], { ...env, MOZ_ENABLE_WAYLAND: "0" }, "ignore",
+      path.join(dir, "browser.log"));
     try {
-      await hear("Finished loading", from, 60000);
-      const window_id = x("search", "--sync", "--onlyvisible", "--class", "firefox").trim().split("\n").pop();
-      x("windowfocus", "--sync", window_id);
-      await hear("Focus mode", from);
+      await hear("Finished loading", from, 90000);
+      await focus_window();
+      // The middle of the window: the picture's board, between its rows of panels.
+      await into_focus_mode(() => {
+        const id = x("getwindowfocus").trim();
+        const g = Object.fromEntries(x("getwindowgeometry", "--shell", id).trim().split("\n").map((l) => l.split("=")));
+        return [Number(g.X) + Math.round(Number(g.WIDTH) / 2), Number(g.Y) + Math.round(Number(g.HEIGHT) * 0.55)];
+      }, from);
       await hush();
       // No automation here: the program's own words say how far it got.
-      await type_tour(() => hear("Tecle Esc para retornar.", from, 120000));
+      await type_tour(() => hear("Tecle Esc para retornar.", from, 150000));
       heard_in_order(from);
     } finally {
       try {
