@@ -37,36 +37,18 @@ char* slot(int16_t n) {
 
 namespace {
 
-const char MSG_MENU[] = "Selecione uma op\x87\xC6o no menu e tecle <ENTER>.";
-const char MSG_LIMPAR[] =
-    "Deseja limpar todas as equa\x87\xE4"
-    "es? <S>im <N>\xC6o";
-
-const char MSG_APAGAR[] = "Deseja apagar a equa\x87\xC6o atual? <S>im <N>\xC6o";
 const char MSG_DIGITE[] =
     "Digite a equa\x87\xC6o e tecle <ENTER> para confirmar ou <ESC> para cancelar.";
 const char PROMPT[] = "Digite a equa\x87\xC6o:";
 
-const char* const LEGENDA[7] = {nullptr,           "Equa\x87\xC6o 1", "Equa\x87\xC6o 2",
-                                "Equa\x87\xC6o 3", "Equa\x87\xC6o 4", "Equa\x87\xC6o 5",
-                                "Equa\x87\xC6o 6"};
-
-// Panel k (1 to 6): two rows of three boxes 200 x 180, 10 pixels apart.
-int16_t painel_x1(int16_t k) {
-  return static_cast<int16_t>(10 + 210 * ((k - 1) % 3));
-}
-int16_t painel_y1(int16_t k) {
-  return static_cast<int16_t>(60 + 190 * ((k - 1) / 3));
-}
-
 void caixa_painel(int16_t k) {
-  caixa(painel_x1(k), painel_y1(k), static_cast<int16_t>(painel_x1(k) + 200),
-        static_cast<int16_t>(painel_y1(k) + 180));
+  caixa(painel_x1(k), painel_y1(k), static_cast<int16_t>(painel_x1(k) + PAINEL_L),
+        static_cast<int16_t>(painel_y1(k) + PAINEL_A));
 }
 
 void legenda(int16_t k, int16_t cor) {
   setcolor(cor);
-  outtextxy(static_cast<int16_t>(painel_x1(k) + 62), static_cast<int16_t>(painel_y1(k) + 8),
+  outtextxy(static_cast<int16_t>(painel_x1(k) + 62), static_cast<int16_t>(painel_y1(k) + LEGENDA_Y),
             LEGENDA[k]);
 }
 
@@ -103,13 +85,13 @@ void caixa(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 
 void status(const char* mens) {
   // 74 full blocks in light grey erase the previous message (74, the widest message that fits).
-  char apaga_linha[75];
-  std::memset(apaga_linha, '\xDB', 74);
-  apaga_linha[74] = '\0';
+  char apaga_linha[STATUS_CELAS + 1];
+  std::memset(apaga_linha, '\xDB', STATUS_CELAS);
+  apaga_linha[STATUS_CELAS] = '\0';
   setcolor(7);
-  outtextxy(20, 452, apaga_linha);
+  outtextxy(STATUS_X, STATUS_Y, apaga_linha);
   setcolor(1);
-  outtextxy(20, 452, mens);
+  outtextxy(STATUS_X, STATUS_Y, mens);
 }
 
 int16_t pergunta(const char* mens) {
@@ -215,7 +197,7 @@ void limpa(int16_t mens) {
   for (int16_t k = 1; k <= 6; ++k) caixa_painel(k);
   legenda(1, 4);
   for (int16_t k = 2; k <= 6; ++k) legenda(k, 1);
-  caixa(10, 440, 630, 470);
+  caixa(STATUS_X1, STATUS_Y1, STATUS_X2, STATUS_Y2);
   status(MSG_MENU);
 }
 
@@ -258,7 +240,7 @@ void edit(int16_t novo) {
   setcolor(0);
   outtextxy(static_cast<int16_t>(x1 + 10), static_cast<int16_t>(y1 + 40), PROMPT);
   int16_t confirmado =
-      eqgets(static_cast<int16_t>(x1 + 10), static_cast<int16_t>(y1 + 60), slot(k), novo);
+      eqgets(static_cast<int16_t>(x1 + 10), static_cast<int16_t>(y1 + CAMPO_Y), slot(k), novo);
   caixa_painel(k);
   if (confirmado == 1 || novo == 0) {
     mostra();  // the new text, or for a cancelled "Editar" the old one the editor put back
@@ -585,20 +567,7 @@ namespace {
 
 // The kind label of a type code; any code beyond 5 is shown as a tangent.
 const char* rotulo(int16_t tip) {
-  switch (tip) {
-    case 1:
-      return "1\xA7 Grau:";
-    case 2:
-      return "2\xA7 Grau:";
-    case 3:
-      return "Circunfer\x88ncia:";
-    case 4:
-      return "Sen\xA2ide:";
-    case 5:
-      return "Co-sen\xA2ide:";
-    default:
-      return "Tangent\xA2ide:";
-  }
+  return ROTULOS[tip >= 1 && tip <= 5 ? tip : 6];
 }
 
 // A root of the second degree: (−b ± √d) / (2·a) with √ of the stored d widened to double and
@@ -616,7 +585,7 @@ void mostra() {
   const char* p = slot(eq);
   if (p == nullptr) return;
   int16_t x = static_cast<int16_t>(painel_x1(eq) + 10);
-  int16_t y = static_cast<int16_t>(painel_y1(eq) + 60);
+  int16_t y = static_cast<int16_t>(painel_y1(eq) + CAMPO_Y);
   // The longest line is the centre of a circle with two five-digit coordinates,
   // "Centro: C(+10000.00,-32768.00)": 30 characters and the terminator.
   char str[31];
@@ -699,7 +668,7 @@ int16_t grafico() {
   // The hint comes only after the last curve. Keys typed while plotting wait in the type-ahead
   // buffer and are read now, in order; every code but Escape is discarded.
   setcolor(15);
-  outtextxy(5, 470, "Tecle <ESC> para retornar.");
+  outtextxy(RETORNAR_X, RETORNAR_Y, MSG_RETORNAR);
   do {
     tecla = getch();
   } while (tecla != 27);

@@ -182,7 +182,7 @@ void eixos() {
 }
 
 void grau1(float* pa, float* pb) {
-  reta(*pa, *pb, 12);
+  reta(*pa, *pb, COR_GRAU1);
 }
 
 void grau2(float* pa, float* pb, float* pc) {
@@ -193,7 +193,7 @@ void grau2(float* pa, float* pb, float* pc) {
   // curve y = b·x + c is a line: it is drawn as one, in the parabola's green, with the line's
   // sweep and stop tests.
   if (a == 0) {
-    reta(b, c, 2);
+    reta(b, c, COR_GRAU2);
     return;
   }
   d = static_cast<float>(static_cast<ld>(b) * b - (4 * static_cast<ld>(a)) * c);
@@ -212,8 +212,9 @@ void grau2(float* pa, float* pb, float* pc) {
     x = passo(x);
     y = static_cast<float>((static_cast<ld>(a) * x) * x + static_cast<ld>(b) * x + c);
     ld linha = 240 - 20 * static_cast<ld>(y);
-    putpixel(to_pixel(320 + static_cast<ld>(m) - 20 * static_cast<ld>(x)), to_pixel(linha), 2);
-    putpixel(to_pixel(20 * static_cast<ld>(x) + 320), to_pixel(linha), 2);
+    putpixel(to_pixel(320 + static_cast<ld>(m) - 20 * static_cast<ld>(x)), to_pixel(linha),
+             COR_GRAU2);
+    putpixel(to_pixel(20 * static_cast<ld>(x) + 320), to_pixel(linha), COR_GRAU2);
     delay(1);
     // Guard: should x ever stop moving (a float beyond 32 768 no longer takes the step), y would
     // never change and the sweep would not end. Whole-number coefficients never get there.
@@ -243,11 +244,12 @@ void circunferencia(float* pa, float* pb, float* pr) {
   // the lower one.
   while (static_cast<ld>(a) + r >= x) {
     int16_t coluna = to_pixel(20 * static_cast<ld>(x) + 320 + 0.5L);
-    putpixel(coluna, to_pixel(241 - 20 * static_cast<ld>(y) - static_cast<ld>(0.2)), 11);
+    putpixel(coluna, to_pixel(241 - 20 * static_cast<ld>(y) - static_cast<ld>(0.2)),
+             COR_CIRCUNFERENCIA);
     putpixel(
         coluna,
         to_pixel((240 - 2 * static_cast<ld>(m)) + 20 * static_cast<ld>(y) + static_cast<ld>(0.2)),
-        11);
+        COR_CIRCUNFERENCIA);
     float antes = x;
     x = passo(x);
     y = metade_de_cima();
@@ -260,29 +262,29 @@ void circunferencia(float* pa, float* pb, float* pr) {
 }
 
 void cmais(float* n, float* o) {
-  mais(n, o, cosseno, false, 10);
+  mais(n, o, cosseno, false, COR_COSSENO);
 }
 void cmenos(float* n, float* o) {
-  mais(n, o, cosseno, false, 10);
+  mais(n, o, cosseno, false, COR_COSSENO);
 }
 void cvezes(float* n) {
-  vezes(n, cosseno, false, 10);
+  vezes(n, cosseno, false, COR_COSSENO);
 }
 void smais(float* n, float* o) {
-  mais(n, o, seno, true, 12);
+  mais(n, o, seno, true, COR_SENO);
 }
 void smenos(float* n, float* o) {
-  mais(n, o, seno, true, 12);
+  mais(n, o, seno, true, COR_SENO);
 }
 void svezes(float* n) {
-  vezes(n, seno, true, 12);
+  vezes(n, seno, true, COR_SENO);
 }
 void tmais(float* n, float* o) {
-  mais(n, o, tangente, true, 9);
+  mais(n, o, tangente, true, COR_TANGENTE);
 }
 void tmenos(float* n, float* o) {
-  mais(n, o, tangente, true, 9);
+  mais(n, o, tangente, true, COR_TANGENTE);
 }
 void tvezes(float* n) {
-  vezes(n, tangente, true, 9);
+  vezes(n, tangente, true, COR_TANGENTE);
 }

@@ -2,6 +2,11 @@
 #pragma once
 #include <cstdint>
 
+// The colour each kind of curve is drawn in. A second-degree equation with a = 0 is drawn as a
+// line in the parabola's colour.
+constexpr int16_t COR_GRAU1 = 12, COR_GRAU2 = 2, COR_CIRCUNFERENCIA = 11, COR_SENO = 12,
+                  COR_COSSENO = 10, COR_TANGENTE = 9;
+
 void visgraf(int16_t teq);
 void borda();
 void eixos();

@@ -6,30 +6,6 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 
-namespace {
-
-struct Entrada {
-  int16_t x1, y1, x2, y2;  // button box
-  int16_t x, y;            // label
-  const char* rotulo;
-};
-
-const Entrada MENU[9] = {
-    {0, 0, 0, 0, 0, 0, nullptr},
-    {10, 30, 85, 50, 31, 37, "Novo"},
-    {87, 30, 170, 50, 106, 37, "Editar"},
-    {172, 30, 248, 50, 188, 37, "Apagar"},
-    {250, 30, 326, 50, 258, 37, "Anterior"},
-    {328, 30, 406, 50, 341, 37, "Pr\xA2ximo"},
-    {408, 30, 480, 50, 422, 37, "Limpar"},
-    {482, 30, 556, 50, 489, 37,
-     "Gr\xA0"
-     "ficos"},
-    {558, 30, 630, 50, 578, 37, "Sair"},
-};
-
-}  // namespace
-
 int main() {
   int16_t gdriver, gmode, errorcode;
   int16_t Lin = 1, Sair = 0, Tecla;

@@ -105,4 +105,36 @@ TEST(speech_language, keeps_a_portuguese_setting_and_asks_for_brazilian_otherwis
   for (const Case& c : cases) EXPECT_EQ(platform::speech_language(c.current), c.asked) << c.current;
 }
 
+TEST(user_speech_language, is_the_configured_default_else_the_locales_language) {
+  struct Case {
+    const char* user_conf;
+    const char* system_conf;
+    const char *lc_all, *lc_messages, *lang;
+    const char* language;
+  } cases[] = {
+      {"DefaultLanguage \"pt-PT\"\n", "DefaultLanguage \"en\"\n", nullptr, nullptr, "C", "pt-PT"},
+      {"# DefaultLanguage \"pt-PT\"\n", "DefaultLanguage \"en-US\"\n", nullptr, nullptr, nullptr,
+       "en-US"},
+      {"", "  DefaultLanguage pt\n", nullptr, nullptr, nullptr, "pt"},  // unquoted, indented
+      {"DefaultLanguage \"es\"\nDefaultLanguage \"pt-BR\"\r\n", "", nullptr, nullptr, nullptr,
+       "pt-BR"},  // the last one counts
+      {"", "# DefaultLanguage \"en-US\"\n", nullptr, nullptr, "pt_PT.UTF-8", "pt_PT"},
+      {"", "", "pt_BR.UTF-8@latin", "en_US.UTF-8", "C", "pt_BR"},  // LC_ALL first
+      {"", "", "", "en_GB.UTF-8", "pt_PT", "en_GB"},
+      {"", "", nullptr, nullptr, nullptr, ""},
+  };
+  for (const Case& c : cases) {
+    const std::string got =
+        platform::user_speech_language(c.user_conf, c.system_conf, c.lc_all, c.lc_messages, c.lang);
+    EXPECT_EQ(got, c.language) << c.user_conf << " | " << c.system_conf;
+  }
+  // With the policy above it: a Portuguese locale keeps its voice, another asks for Brazilian.
+  EXPECT_EQ(platform::speech_language(
+                platform::user_speech_language("", "", nullptr, nullptr, "pt_PT.UTF-8")),
+            "");
+  EXPECT_EQ(platform::speech_language(
+                platform::user_speech_language("", "", nullptr, nullptr, "C.UTF-8")),
+            "pt-BR");
+}
+
 }  // namespace

@@ -80,9 +80,20 @@ class SpeechService : public CurvanaTest {
     std::ofstream(dir_ / ".libao") << "default_driver=null\n";
     socket_ = (dir_ / "sock").string();
     address_ = "unix_socket:" + socket_;
+    // The user's own speech settings, which the program reads: this test's, in C locale.
+    fs::create_directories(dir_ / "user/speech-dispatcher");
+    std::ofstream(dir_ / "user/speech-dispatcher/speechd.conf") << default_language_;
+    for (const char* name : {"XDG_CONFIG_HOME", "LC_ALL", "LC_MESSAGES", "LANG"})
+      if (const char* value = std::getenv(name)) saved_env_.emplace_back(name, value);
+    setenv("XDG_CONFIG_HOME", (dir_ / "user").c_str(), 1);
+    unsetenv("LC_ALL");
+    unsetenv("LC_MESSAGES");
+    setenv("LANG", "C.UTF-8", 1);
     start_service();
   }
   void TearDown() override {
+    for (const char* name : {"XDG_CONFIG_HOME", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
+    for (const auto& [name, value] : saved_env_) setenv(name.c_str(), value.c_str(), 1);
     if (server_.running() && !server_.stop())
       std::printf("speech-dispatcher was still running 2 s after SIGTERM: killed\n");
     scratch_.reset();
@@ -139,6 +150,7 @@ class SpeechService : public CurvanaTest {
   }
 
   std::string default_language_;  // a line of speechd.conf: the user's own setting
+  std::vector<std::pair<std::string, std::string>> saved_env_;
   std::unique_ptr<testing_support::ScratchFolder> scratch_;
   fs::path dir_, log_;
   std::string socket_, address_;

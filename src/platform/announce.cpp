@@ -6,48 +6,25 @@
 #include <tuple>
 
 #include "platform/cp850.h"
+#include "platform/program_view.h"  // Required for: the main screen's layout, the kinds' colours
 
 namespace platform {
 
 namespace {
 
-// The main screen's layout: the title bar, the row of menu buttons, the six panels (two rows of
-// three, 200x180 each, the caption 8 pixels below the top) and the status box.
-struct Box {
-  int left, top, right, bottom;
-  bool holds(const TextRun& r) const {
-    return r.x >= left && r.x <= right && r.y >= top && r.y <= bottom;
-  }
+// The main screen's layout: the title bar, the row of menu buttons, the six panels and the
+// status box.
+namespace view = program_view;
+struct Box : view::Box {
+  bool holds(const TextRun& r) const { return view::Box::holds(r.x, r.y); }
 };
-constexpr Box kTitleBar{4, 4, 636, 21};
-constexpr Box kMenuRow{10, 30, 630, 50};
-constexpr Box kStatusBox{10, 440, 630, 470};
-Box panel_box(int k) {  // k from 0
-  int left = 10 + 210 * (k % 3), top = 60 + 190 * (k / 3);
-  return Box{left, top, left + 200, top + 180};
-}
-constexpr int kCaptionRow = 8;     // below the panel's top
-constexpr int kFieldRow = 60;      // the editor's field, below the panel's top
-constexpr uint8_t kBlue = 1;       // the menu labels
-constexpr uint8_t kRed = 4;        // the current menu label and the current panel's caption
-constexpr uint8_t kEditorInk = 0;  // the editor's prompt and text are black
+constexpr uint8_t kBlue = view::kLabelColour;        // the menu labels
+constexpr uint8_t kRed = view::kCurrentColour;       // the current label and panel caption
+constexpr uint8_t kEditorInk = view::kEditorColour;  // the editor's prompt and text are black
 
-// The plot screen's axis labels, which are not read: under the horizontal axis (rows 245 to
-// 257, the axis name "x" included), beside the vertical one (columns 285 to 308) and its name
-// "y" at the top.
+// The plot screen's axis labels, which are not read.
 bool axis_label(const TextRun& r) {
-  return (r.y >= 245 && r.y <= 257) || (r.x >= 285 && r.x <= 308) || (r.x == 310 && r.y == 2);
-}
-
-// The colour each kind of curve is drawn in, by the kind label the panel shows.
-int curve_colour(const std::string& kind) {
-  static const std::pair<const char*, int> kinds[] = {
-      {"1º Grau", 12}, {"2º Grau", 2},     {"Circunferência", 11},
-      {"Senóide", 12}, {"Co-senóide", 10}, {"Tangentóide", 9},
-  };
-  for (const auto& [name, colour] : kinds)
-    if (kind == name) return colour;
-  return -1;
+  return view::axis_label_at(r.x, r.y);
 }
 
 std::string join(const std::vector<std::string>& parts, const char* between) {
@@ -194,23 +171,24 @@ ScreenView describe(const std::vector<TextCell>& cells, const std::vector<uint8_
   ScreenView v;
   const std::vector<TextRun> runs = text_runs(cells);
   for (const TextRun& r : runs)
-    if (kMenuRow.holds(r) && (r.colour == kBlue || r.colour == kRed) && !spoken(r.bytes).empty())
+    if (Box{view::menu_row()}.holds(r) && (r.colour == kBlue || r.colour == kRed) &&
+        !spoken(r.bytes).empty())
       v.menu.push_back(MenuItem{spoken(r.bytes), r.colour == kRed});
 
   if (!v.menu.empty()) {
     v.kind = ScreenView::Kind::main;
     // The title bar shows the name with a shadow; the longest reading is the name.
-    for (const std::string& t : texts_in(runs, kTitleBar))
+    for (const std::string& t : texts_in(runs, Box{view::title_bar()}))
       if (t.size() > v.title.size()) v.title = t;
     for (int k = 0; k < 6; ++k) {
-      const Box box = panel_box(k);
+      const Box box{view::panel(k + 1)};
       PanelView p;
       for (const TextRun& r : runs) {
         if (!box.holds(r) || spoken(r.bytes).empty()) continue;
-        if (r.y == box.top + kCaptionRow) {
+        if (r.y == box.top + view::caption_row()) {
           p.name = spoken(r.bytes);
           p.current = r.colour == kRed;
-        } else if (r.colour == kEditorInk && r.y >= box.top + kFieldRow) {
+        } else if (r.colour == kEditorInk && r.y >= box.top + view::field_row()) {
           p.editing = true;
           p.editor = join({p.editor, spoken(r.bytes)}, " ");
         } else {
@@ -218,12 +196,12 @@ ScreenView describe(const std::vector<TextCell>& cells, const std::vector<uint8_
           p.lines.push_back(spoken(r.bytes));
         }
       }
-      if (p.name.empty()) p.name = "Equação " + std::to_string(k + 1);
+      if (p.name.empty()) p.name = spoken(view::panel_caption(k + 1));
       v.panels.push_back(p);
     }
-    v.status = join(texts_in(runs, kStatusBox), " ");
+    v.status = join(texts_in(runs, Box{view::status_box()}), " ");
     // Every question of the program ends in its two answers.
-    v.question = v.status.size() >= 11 && v.status.ends_with("<S>im <N>ão");
+    v.question = v.status.ends_with(view::question_ending());
     v.status = markup_as_words(v.status);
     const MenuItem* item = current_item(v);
     const PanelView* panel = current_panel(v);
@@ -280,7 +258,7 @@ std::vector<BoardEntry> board_of(const ScreenView& view) {
     e.kind = p.lines[0];
     if (!e.kind.empty() && e.kind.back() == ':') e.kind.pop_back();
     e.text = p.lines[1];
-    e.colour = curve_colour(e.kind);
+    e.colour = view::colour_of_kind(e.kind);
     e.results.assign(p.lines.begin() + 2, p.lines.end());
     out.push_back(e);
   }

@@ -6,13 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc_keys.h"  // Required for: KeyCodes
+#include "platform/pc_keys.h"       // Required for: KeyCodes
+#include "platform/program_view.h"  // Required for: kSlots, kLongestText
 
 namespace platform {
 
 // What the equation book holds: six equations of at most 20 characters each.
-constexpr int kMostEquations = 6;
-constexpr int kLongestEquation = 20;
+constexpr int kMostEquations = program_view::kSlots;
+constexpr int kLongestEquation = program_view::kLongestText;
 
 // One equation as given, with where it came from for the messages ("FILE:LINE", or empty).
 struct GivenEquation {

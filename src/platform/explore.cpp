@@ -7,13 +7,15 @@
 #include <cstdio>
 #include <cstdlib>  // Required for: std::strtod
 
+#include "platform/program_view.h"  // Required for: the axes, the kinds of curve
+
 namespace platform::explore {
 
 namespace {
 
-constexpr int kAxisRow = 240;  // the horizontal axis
-constexpr int kAxisCol = 320;  // the vertical axis
-constexpr int kUnit = 20;      // pixels per unit
+constexpr int kAxisRow = program_view::kAxisRow;     // the horizontal axis
+constexpr int kAxisCol = program_view::kAxisColumn;  // the vertical axis
+constexpr int kUnit = program_view::kUnit;           // pixels per unit
 
 // Rows of one curve in a column closer than this are one stretch: where a steep curve (a
 // tangent near its asymptote) moves several rows a step, its points are read as one run.
@@ -55,10 +57,13 @@ bool touch(const Run& a, const Run& b) {
 }
 
 Shape shape_of(const std::string& kind, int colour) {
-  if (kind == "Circunferência") return Shape::circle;
-  if (kind == "2º Grau") return Shape::parabola;
+  namespace view = program_view;
+  if (kind == view::kind_name(view::kCircle)) return Shape::circle;
+  if (kind == view::kind_name(view::kParabola)) return Shape::parabola;
   if (!kind.empty()) return Shape::function;
-  return colour == 11 ? Shape::circle : colour == 2 ? Shape::parabola : Shape::function;
+  return colour == view::kind(view::kCircle).colour     ? Shape::circle
+         : colour == view::kind(view::kParabola).colour ? Shape::parabola
+                                                        : Shape::function;
 }
 
 // Maximal groups of consecutive columns where `holds` is true, as (first, last).

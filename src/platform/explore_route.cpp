@@ -4,6 +4,7 @@
 #include "platform/explore.h"
 #include "platform/options.h"
 #include "platform/pointer.h"
+#include "platform/program_view.h"  // Required for: kAxisColumn
 
 namespace platform::explore {
 
@@ -12,7 +13,7 @@ namespace {
 struct Session {
   Plot plot;
   uint64_t plot_revision = ~uint64_t{0};  // of the plot log the plot was read from
-  int col = 320;                          // the cursor starts on the vertical axis
+  int col = program_view::kAxisColumn;    // the cursor starts on the vertical axis
   bool shown = false;
 };
 
@@ -50,7 +51,7 @@ bool offer(Key key, Modifiers mods, const uint8_t* fb) {
     // A plot drawn afresh: read once, when its first key comes.
     s.plot = Plot::of(plot_log(), announcer().board());
     s.plot_revision = plot_log().revision();
-    s.col = 320;
+    s.col = program_view::kAxisColumn;
   }
   if (action == Action::sweep) {
     say(s.plot.sweep_words());

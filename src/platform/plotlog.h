@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "platform/textmodel.h"  // Required for: PlotStep, begins_curve
+#include "platform/program_view.h"  // Required for: PlotStep, begins_curve
 
 namespace platform {
 

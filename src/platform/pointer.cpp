@@ -4,45 +4,21 @@
 #include <algorithm>
 
 #include <cstdlib>
-#include <cstring>
 
-#include "platform/font.h"      // Required for: font8x8
-#include "platform/graphics.h"  // Required for: kWidth, kHeight
+#include <string>
+#include <string_view>
+
+#include "platform/font.h"          // Required for: font8x8
+#include "platform/graphics.h"      // Required for: kWidth, kHeight
+#include "platform/program_view.h"  // Required for: the menu, the status line, the hint
 
 namespace platform::pointer {
 
 namespace {
 
-// The menu as the main screen draws it: button boxes (corners inclusive) and labels on row 37,
-// in code page 850.
-struct Button {
-  int x1, y1, x2, y2;
-  int label_x;
-  const char* label;
-};
-constexpr int kLabelY = 37;
-const Button kMenu[9] = {
-    {0, 0, 0, 0, 0, nullptr},
-    {10, 30, 85, 50, 31, "Novo"},
-    {87, 30, 170, 50, 106, "Editar"},
-    {172, 30, 248, 50, 188, "Apagar"},
-    {250, 30, 326, 50, 258, "Anterior"},
-    {328, 30, 406, 50, 341, "Pr\xA2ximo"},
-    {408, 30, 480, 50, 422, "Limpar"},
-    {482, 30, 556, 50, 489,
-     "Gr\xA0"
-     "ficos"},
-    {558, 30, 630, 50, 578, "Sair"},
-};
-
-constexpr uint8_t kBlue = 1, kRed = 4, kLightGrey = 7, kWhite = 15;
-
-// The status line: 74 cells from (20, 452), wiped light grey before every message.
-constexpr int kStatusX = 20, kStatusY = 452, kStatusCells = 74;
-const char kIdleMessage[] = "Selecione uma op\x87\xC6o no menu e tecle <ENTER>.";
-// The hint of the finished plot screen.
-constexpr int kHintX = 5, kHintY = 470;
-const char kHint[] = "Tecle <ESC> para retornar.";
+namespace view = program_view;
+constexpr uint8_t kBlue = view::kLabelColour, kRed = view::kCurrentColour,
+                  kLightGrey = view::kBoxColour, kWhite = view::kHintColour;
 
 uint8_t at(const uint8_t* fb, int x, int y) {
   return fb[y * kWidth + x];
@@ -54,9 +30,9 @@ bool glyph_bit(unsigned char c, int col, int row) {
 
 // The one colour of the text's glyph pixels when they all have it and every other pixel of its
 // cells is the background; -1 otherwise. The cells lie inside the screen.
-int text_colour(const uint8_t* fb, int x, int y, const char* text, uint8_t background) {
+int text_colour(const uint8_t* fb, int x, int y, std::string_view text, uint8_t background) {
   int colour = -1;
-  for (int i = 0; text[i]; ++i)
+  for (size_t i = 0; i < text.size(); ++i)
     for (int row = 0; row < 8; ++row)
       for (int col = 0; col < 8; ++col) {
         uint8_t p = at(fb, x + 8 * i + col, y + row);
@@ -74,22 +50,22 @@ int text_colour(const uint8_t* fb, int x, int y, const char* text, uint8_t backg
 // The status line shows exactly the idle message: blue glyphs on the light grey strip, the rest
 // of the strip bare. A longer message would be wiped first, so any other text fails this.
 bool idle_message_shown(const uint8_t* fb) {
-  static_assert(sizeof kIdleMessage - 1 <= kStatusCells);
-  char line[kStatusCells + 1];
-  std::memset(line, ' ', kStatusCells);
-  std::memcpy(line, kIdleMessage, sizeof kIdleMessage - 1);
-  line[kStatusCells] = 0;
-  return text_colour(fb, kStatusX, kStatusY, line, kLightGrey) == kBlue;
+  const view::TextLine status = view::status_line();
+  std::string line(view::idle_message());
+  line.resize(std::max<size_t>(line.size(), status.cells), ' ');
+  return text_colour(fb, status.x, status.y, line, kLightGrey) == kBlue;
 }
 
 // Every glyph pixel of the hint is white. Only its glyph pixels are drawn, over the curves, so
 // the pixels between them may be anything.
 bool hint_shown(const uint8_t* fb) {
-  for (int i = 0; kHint[i]; ++i)
+  const std::string_view hint = view::hint();
+  const view::TextLine where = view::hint_line();
+  for (size_t i = 0; i < hint.size(); ++i)
     for (int row = 0; row < 8; ++row)
       for (int col = 0; col < 8; ++col)
-        if (glyph_bit(static_cast<unsigned char>(kHint[i]), col, row) &&
-            at(fb, kHintX + 8 * i + col, kHintY + row) != kWhite)
+        if (glyph_bit(static_cast<unsigned char>(hint[i]), col, row) &&
+            at(fb, where.x + 8 * static_cast<int>(i) + col, where.y + row) != kWhite)
           return false;
   return true;
 }
@@ -97,16 +73,16 @@ bool hint_shown(const uint8_t* fb) {
 }  // namespace
 
 int menu_button_at(Point p) {
-  for (int i = 1; i <= 8; ++i)
-    if (p.x >= kMenu[i].x1 && p.x <= kMenu[i].x2 && p.y >= kMenu[i].y1 && p.y <= kMenu[i].y2)
-      return i;
+  for (int i = 1; i <= view::kMenuItems; ++i)
+    if (view::menu_item(i).box.holds(p.x, p.y)) return i;
   return 0;
 }
 
 int highlight_shown(const uint8_t* fb) {
   int red = 0;
-  for (int i = 1; i <= 8; ++i) {
-    int colour = text_colour(fb, kMenu[i].label_x, kLabelY, kMenu[i].label, kLightGrey);
+  for (int i = 1; i <= view::kMenuItems; ++i) {
+    const view::MenuItem& item = view::menu_item(i);
+    int colour = text_colour(fb, item.label_x, item.label_y, item.label, kLightGrey);
     if (colour == kRed && red == 0)
       red = i;
     else if (colour != kBlue)

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -31,11 +33,27 @@ std::unique_ptr<SpeechDispatcher> SpeechDispatcher::connect(const char* address,
     return nullptr;
   }
   std::free(error);
-  char* current = spd_get_language(c);
-  const std::string language = speech_language(current ? current : "");
-  std::free(current);
+  const std::string language = speech_language(user_speech_language());
   if (!language.empty()) spd_set_language(c, language.c_str());
   return std::unique_ptr<SpeechDispatcher>(new SpeechDispatcher(c));
+}
+
+std::string user_speech_language() {
+  auto read = [](const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  const std::string user = config && *config ? std::string(config)
+                           : home            ? std::string(home) + "/.config"
+                                             : std::string();
+  return platform::user_speech_language(
+      user.empty() ? "" : read(user + "/speech-dispatcher/speechd.conf"),
+      read("/etc/speech-dispatcher/speechd.conf"), std::getenv("LC_ALL"),
+      std::getenv("LC_MESSAGES"), std::getenv("LANG"));
 }
 
 SpeechDispatcher::~SpeechDispatcher() {

@@ -18,6 +18,10 @@ class Voice {
   virtual bool say(const Utterance& u) = 0;
 };
 
+// The user's speech language as their speech service is set up (user_speech_language of
+// speech_queue.h over the user's and the system's speechd.conf and the locale).
+std::string user_speech_language();
+
 class SpeechDispatcher final : public Voice {
  public:
   // A connection to the running speech service, at `address` (speech-dispatcher's address

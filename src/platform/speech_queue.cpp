@@ -55,4 +55,41 @@ std::string speech_language(const std::string& current) {
   return "pt-BR";
 }
 
+namespace {
+
+// The value of the last uncommented DefaultLanguage line, quotes taken off; "" without one.
+std::string default_language(const std::string& conf) {
+  std::string found;
+  size_t at = 0;
+  while (at < conf.size()) {
+    size_t end = conf.find('\n', at);
+    if (end == std::string::npos) end = conf.size();
+    std::string line = conf.substr(at, end - at);
+    at = end + 1;
+    const size_t start = line.find_first_not_of(" \t");
+    if (start == std::string::npos || !line.substr(start).starts_with("DefaultLanguage")) continue;
+    std::string value = line.substr(start + 15);
+    const size_t first = value.find_first_not_of(" \t\"");
+    if (first == std::string::npos) continue;
+    value = value.substr(first);
+    const size_t last = value.find_first_of(" \t\"\r");
+    found = value.substr(0, last);
+  }
+  return found;
+}
+
+}  // namespace
+
+std::string user_speech_language(const std::string& user_conf, const std::string& system_conf,
+                                 const char* lc_all, const char* lc_messages, const char* lang) {
+  if (std::string l = default_language(user_conf); !l.empty()) return l;
+  if (std::string l = default_language(system_conf); !l.empty()) return l;
+  for (const char* locale : {lc_all, lc_messages, lang}) {
+    if (!locale || !*locale) continue;
+    std::string l = locale;
+    return l.substr(0, l.find_first_of(".@"));
+  }
+  return "";
+}
+
 }  // namespace platform

@@ -64,4 +64,12 @@ class Backoff {
 // of the program's screens.
 std::string speech_language(const std::string& current);
 
+// The language the user's speech service speaks unless asked otherwise: the DefaultLanguage of
+// its configuration (`user_conf`, the user's speechd.conf, before `system_conf`, the system's),
+// else the language of the locale the service runs in (LC_ALL, LC_MESSAGES, LANG: "pt_PT.UTF-8"
+// gives "pt_PT"). Read here rather than asked of the service: libspeechd's question for it
+// (spd_get_language) crashes on the answer of a service that is still starting or going away.
+std::string user_speech_language(const std::string& user_conf, const std::string& system_conf,
+                                 const char* lc_all, const char* lc_messages, const char* lang);
+
 }  // namespace platform

@@ -1,24 +1,24 @@
 // What the program holds, for the page: how many equations (leaving a page that holds some asks
 // first) and their texts (the link that enters them again, the lines a teacher keeps); and the
-// set a link gives, entered at start. The program keeps its count of stored equations in `teq`
-// (always slots 1 to teq) and their texts in the slots; reading them is exact where reading the
-// board from the screen would have to guess (the editor open over a panel, the plot screen
-// covering the board), and the program's modules stay as they are.
+// set a link gives, entered at start. The stored equations are read from the program's state
+// (platform/program_view.h): exact where reading the board from the screen would have to guess
+// (the editor open over a panel, the plot screen covering the board).
 #include <emscripten.h>
 
 #include <string>
 #include <vector>
 
-#include "FUNCTION.h"  // teq, slot
 #include "platform/equation_set.h"
 #include "platform/keyqueue.h"
+#include "platform/program_view.h"
 
 namespace {
 
 // The texts of the stored equations, in UTF-8.
 std::vector<std::string> stored_texts() {
   std::vector<std::string> texts;
-  for (int16_t n = 1; n <= teq; ++n) texts.push_back(platform::slot_text(slot(n)));
+  for (int n = 1; n <= platform::program_view::stored_count(); ++n)
+    texts.push_back(platform::slot_text(platform::program_view::stored_slot(n)));
   return texts;
 }
 
@@ -33,7 +33,7 @@ std::string answer;  // the last text handed to the page, kept until the next ca
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE int curvana_equations_stored() {
-  return teq;
+  return platform::program_view::stored_count();
 }
 
 EMSCRIPTEN_KEEPALIVE char* curvana_fragment_buffer() {

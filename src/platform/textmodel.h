@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
+#include "platform/program_view.h"  // Required for: PlotStep, begins_curve
 
 namespace platform {
 
@@ -15,26 +16,6 @@ struct TextCell {
   uint8_t colour;
   uint8_t byte;
 };
-
-// One step of a plotter: the two points it draws (as asked, before clipping) and their colour.
-struct PlotStep {
-  int16_t x1, y1, x2, y2;
-  uint8_t colour;
-};
-
-// True when `step` starts a new curve after `previous` (nullptr: the first step on the screen).
-// Every plotter draws two points a step, sweeping x upwards by a fiftieth of a pixel: within a
-// curve no column moves by more than one pixel from one step to the next. Lines and the sine,
-// cosine and tangent curves start on the vertical axis, the only step where both points share a
-// column; a circle's two points always share one, and a parabola starts at its vertex.
-inline bool begins_curve(const PlotStep* previous, const PlotStep& step) {
-  if (!previous || previous->colour != step.colour) return true;
-  if (step.colour == 11 || step.colour == 2) {  // circles and parabolas
-    int d1 = step.x1 - previous->x1, d2 = step.x2 - previous->x2;
-    return d1 > 1 || d1 < -1 || d2 > 1 || d2 < -1;
-  }
-  return step.x1 == step.x2;
-}
 
 class TextModel {
  public:

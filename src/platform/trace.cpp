@@ -1,28 +1,20 @@
 // The audio trace: from the points of each plot step to the parameters of its two voices.
 #include "platform/trace.h"
 
-#include <cmath>  // Required for: std::exp2
-#include <cstdlib>
-#include <cstring>
+#include <cmath>    // Required for: std::exp2
 #include <utility>  // Required for: std::swap
 
 #include "platform/graphics.h"
+#include "platform/program_view.h"  // Required for: the hint, begins_curve
 
 namespace platform::trace {
 
 namespace {
 
-constexpr const char* kHint = "Tecle <ESC> para retornar.";
-constexpr int kWhite = 15;
+constexpr int kWhite = program_view::kHintColour;
 
 Tracer* active = nullptr;
 Sink* active_sink = nullptr;
-
-// Points of one curve move by a fraction of a column from step to step (the sweep's 0.001 is 0.02
-// of a pixel); a wider jump, or another colour, means the next curve has begun.
-bool continues(int before, int now) {
-  return std::abs(now - before) <= 1;
-}
 
 void pixel_seen(int16_t x, int16_t y, int16_t colour) {
   if (active) active->pixel(x, y, colour);
@@ -40,10 +32,11 @@ Voice voice_at(int col, int row) {
   v.row = static_cast<int16_t>(row);
   if (col < 0 || col >= kWidth || row < 0 || row >= kHeight) return v;
   v.on = true;
-  v.hz = static_cast<float>(440.0 * std::exp2((240 - row) / 120.0));
-  v.pan = static_cast<float>((col - 320) / 320.0);
-  // Row 240 is the axis itself; below it y is negative.
-  v.noise = row > 240;
+  constexpr int axis_row = program_view::kAxisRow, axis_col = program_view::kAxisColumn;
+  v.hz = static_cast<float>(440.0 * std::exp2((axis_row - row) / 120.0));
+  v.pan = static_cast<float>((col - axis_col) / static_cast<double>(kWidth / 2));
+  // The axis row is y = 0; below it y is negative.
+  v.noise = row > axis_row;
   return v;
 }
 
@@ -53,7 +46,7 @@ void Tracer::pixel(int x, int y, int colour) {
 }
 
 void Tracer::text(const char* text) {
-  if (std::strcmp(text, kHint) != 0) return;
+  if (text != program_view::hint()) return;
   count_ = 0;
   plotting_ = false;
   Step s;
@@ -67,15 +60,17 @@ void Tracer::delay(int ms) {
   s.ms = static_cast<uint16_t>(ms < 0 ? 0 : ms > 65535 ? 65535 : ms);
   if (count_ > 0) {
     Point a = points_[0], b = count_ > 1 ? points_[1] : points_[0];
+    // The same rule as the text model's and the plot log's, on the points in the order drawn.
+    const PlotStep step{static_cast<int16_t>(a.x), static_cast<int16_t>(a.y),
+                        static_cast<int16_t>(b.x), static_cast<int16_t>(b.y),
+                        static_cast<uint8_t>(a.colour)};
+    s.cue = begins_curve(plotting_ ? &previous_ : nullptr, step) ? kCurveCue : kNoCue;
+    previous_ = step;
     // The right-hand voice takes the point further right; two points in one column (the circle)
     // give it the upper one.
     if (b.x > a.x || (b.x == a.x && b.y < a.y)) std::swap(a, b);
-    bool fresh = !plotting_ || a.colour != last_right_.colour || !continues(last_right_.x, a.x) ||
-                 !continues(last_left_.x, b.x);
-    s.cue = fresh ? kCurveCue : kNoCue;
     s.right = voice_at(a.x, a.y);
     s.left = voice_at(b.x, b.y);
-    last_right_ = a, last_left_ = b;
     plotting_ = true;
   }
   count_ = 0;

@@ -5,6 +5,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/program_view.h"  // Required for: PlotStep
+
 namespace platform::trace {
 
 // One point of a step as heard.
@@ -68,8 +70,8 @@ class Tracer {
   Sink& sink_;
   Point points_[2] = {};
   int count_ = 0;
-  bool plotting_ = false;  // a step was heard since the plot screen's last hint
-  Point last_right_ = {}, last_left_ = {};
+  bool plotting_ = false;   // a step was heard since the plot screen's last hint
+  PlotStep previous_ = {};  // the last step heard, its points in the order drawn
 };
 
 // The tracer fed by the graphics library and delay while a sink is installed; nullptr stops it.

@@ -6,6 +6,7 @@
 
 #include "support/fixture.h"
 #include "platform/font.h"
+#include "platform/program_view.h"
 
 namespace book {
 
@@ -93,7 +94,7 @@ inline std::string slot_text(int k) {
 }
 
 inline const std::string& idle_message() {
-  static const std::string m = cp850("Selecione uma opção no menu e tecle <ENTER>.");
+  static const std::string m(platform::program_view::idle_message());
   return m;
 }
 

@@ -3,11 +3,13 @@
 
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 #include "support/watchdog.h"
@@ -31,32 +33,78 @@ ScratchFolder::~ScratchFolder() {
   forget_folder(path_.string());
 }
 
+namespace {
+
+// The file `program` names: itself when it holds a slash, else the first on PATH.
+std::string find_program(const std::string& program) {
+  if (program.find('/') != std::string::npos) return program;
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  for (size_t at = 0; at <= dirs.size();) {
+    size_t end = dirs.find(':', at);
+    if (end == std::string::npos) end = dirs.size();
+    std::string candidate = dirs.substr(at, end - at) + "/" + program;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+    at = end + 1;
+  }
+  return "";
+}
+
+}  // namespace
+
 bool ChildProcess::start(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                          std::string* why) {
   stop();
+  // Everything the child needs is made before the fork: the test program has threads, so the
+  // child may only make async-signal-safe calls before exec.
+  const std::string path = find_program(argv[0]);
+  if (path.empty()) {
+    if (why) *why = argv[0] + ": not found";
+    return false;
+  }
   std::vector<std::string> args = argv, vars = env;
   std::vector<char*> arg_ptrs, env_ptrs;
   for (std::string& a : args) arg_ptrs.push_back(a.data());
   arg_ptrs.push_back(nullptr);
   for (std::string& e : vars) env_ptrs.push_back(e.data());
   env_ptrs.push_back(nullptr);
-
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  pid_t pid = 0;
-  int failed =
-      posix_spawnp(&pid, arg_ptrs[0], &files, &attributes, arg_ptrs.data(), env_ptrs.data());
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&files);
-  if (failed) {
-    if (why) *why = argv[0] + ": " + std::strerror(failed);
+  int report[2];  // the errno of a failed exec
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    if (why) *why = std::string("pipe: ") + std::strerror(errno);
+    return false;
+  }
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    // The child ends with the test program however that ends (an exit from Xlib's I/O error
+    // handler, a crash, SIGKILL), never outliving it.
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    const int in = open("/dev/null", O_RDONLY), out = open("/dev/null", O_WRONLY);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    if (in > 2) close(in);
+    if (out > 2) close(out);
+    execve(path.c_str(), arg_ptrs.data(), env_ptrs.data());
+    const int error = errno;
+    if (write(report[1], &error, sizeof error) < 0) _exit(126);
+    _exit(127);
+  }
+  close(report[1]);
+  if (pid < 0) {
+    close(report[0]);
+    if (why) *why = std::string("fork: ") + std::strerror(errno);
+    return false;
+  }
+  setpgid(pid, pid);  // also here, so that the group exists before anything signals it
+  int error = 0;
+  const ssize_t got = read(report[0], &error, sizeof error);
+  close(report[0]);
+  if (got > 0) {
+    waitpid(pid, nullptr, 0);
+    if (why) *why = argv[0] + ": " + std::strerror(error);
     return false;
   }
   pid_ = pid;

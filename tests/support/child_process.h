@@ -26,8 +26,10 @@ class ScratchFolder {
 };
 
 // A program started in a process group of its own (so that whatever it starts goes with it),
-// stdout and stderr to /dev/null. stop() (also run when this goes) sends the group SIGTERM, waits
-// at most `grace`, then sends it SIGKILL and reaps the program.
+// stdin, stdout and stderr on /dev/null, the other descriptors not marked close-on-exec passed
+// on. stop() (also run when this goes) sends the group SIGTERM, waits at most `grace`, then sends
+// it SIGKILL and reaps the program. Should the test program end without stopping it (exit() from
+// a library, a crash), the kernel kills the program, and an exit() kills its group too.
 class ChildProcess {
  public:
   ChildProcess() = default;

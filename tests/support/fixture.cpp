@@ -1,12 +1,14 @@
 // The shared test fixture.
 #include "support/fixture.h"
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
 
 #include "platform/font.h"
 #include "platform/keymap.h"
+#include "platform/program_view.h"
 #include "support/png_image.h"
 
 Keys operator+(Keys left, const Keys& right) {
@@ -63,17 +65,21 @@ std::string read_text(int x, int y, size_t cells, int colour) {
   return out;
 }
 
-const char* const kMenuLabels[9] = {nullptr,
-                                    "Novo",
-                                    "Editar",
-                                    "Apagar",
-                                    "Anterior",
-                                    "Pr\xA2ximo",
-                                    "Limpar",
-                                    "Gr\xA0"
-                                    "ficos",
-                                    "Sair"};
-const int kMenuLabelX[9] = {0, 31, 106, 188, 258, 341, 422, 489, 578};
+namespace {
+template <typename T, typename Get>
+std::array<T, 9> from_menu(Get get) {
+  std::array<T, 9> out{};
+  for (int i = 1; i <= 8; ++i) out[i] = get(platform::program_view::menu_item(i));
+  return out;
+}
+const std::array<const char*, 9> labels =
+    from_menu<const char*>([](const platform::program_view::MenuItem& m) { return m.label; });
+const std::array<int, 9> label_x =
+    from_menu<int>([](const platform::program_view::MenuItem& m) { return m.label_x; });
+}  // namespace
+
+const char* const* const kMenuLabels = labels.data();
+const int* const kMenuLabelX = label_x.data();
 
 int menu_highlight() {
   int found = 0;

@@ -34,9 +34,10 @@ std::string cp850(std::string_view utf8);
 // glyph whose set pixels are exactly the pixels of that colour there, or '?' when none is.
 std::string read_text(int x, int y, size_t cells, int colour);
 
-// The menu labels (entries 1 to 8) and the column of each label on row 37.
-extern const char* const kMenuLabels[9];
-extern const int kMenuLabelX[9];
+// The menu labels (entries 1 to 8) and the column of each label on row 37, as the program view
+// gives them.
+extern const char* const* const kMenuLabels;
+extern const int* const kMenuLabelX;
 
 // The menu entry whose label is red; 0 when none is, -1 when more than one is.
 int menu_highlight();

@@ -132,9 +132,37 @@ void allow_seconds(int seconds) {
   if (!s.test.empty()) arm(s, seconds);
 }
 
+namespace {
+
+// At exit(), which a library may call in the middle of a test (Xlib's I/O error handler does),
+// what the test started and made goes as it would at the watchdog; only in the process that
+// registered it, not in a death test's child.
+pid_t registered_in = 0;
+
+void remove_what_is_left() {
+  State& s = state();
+  std::lock_guard<std::mutex> held(s.lock);
+  if (getpid() != registered_in) return;
+  for (pid_t group : s.groups) kill(-group, SIGKILL);
+  for (const std::string& folder : s.folders) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  }
+}
+
+void register_at_exit() {
+  if (registered_in == 0) {
+    registered_in = getpid();
+    std::atexit(remove_what_is_left);
+  }
+}
+
+}  // namespace
+
 void watch_process_group(pid_t group) {
   State& s = state();
   std::lock_guard<std::mutex> held(s.lock);
+  register_at_exit();
   s.groups.insert(group);
 }
 
@@ -147,6 +175,7 @@ void forget_process_group(pid_t group) {
 void watch_folder(const std::string& path) {
   State& s = state();
   std::lock_guard<std::mutex> held(s.lock);
+  register_at_exit();
   s.folders.insert(path);
 }
 
