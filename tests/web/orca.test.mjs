@@ -92,17 +92,22 @@ describe("with Orca running, every key of the tour reaches the program", {
   }
 
   // Clicks the screen point (x, y) and waits for Orca to enter its focus mode, clicking again a
-  // few times if it does not (Orca may miss a focus given while a page is still loading).
-  async function into_focus_mode(point, from) {
+  // few times if it does not. Orca reads a freshly loaded page aloud first, and on a slow machine
+  // a click during that reading can be missed, so each attempt starts once Orca has fallen
+  // silent; a retry first takes the focus off the picture (`blur`), since a click on an element
+  // that already has the focus gives Orca no focus event to act on.
+  async function into_focus_mode(point, from, blur = async () => {}) {
     for (let attempt = 1; ; attempt++) {
+      await hush(1000, 90000);
+      if (attempt > 1) await blur();
       const [px, py] = await point();
       x("mousemove", "--sync", String(px), String(py));
       x("click", "1");
       try {
-        await hear("Focus mode", from, 10000);
+        await hear("Focus mode", from, 15000);
         return;
       } catch (e) {
-        if (attempt === 3) throw e;
+        if (attempt === 4) throw e;
       }
     }
   }
@@ -212,7 +217,7 @@ describe("with Orca running, every key of the tour reaches the program", {
         const chrome_x = (outerWidth - innerWidth) / 2, chrome_y = outerHeight - innerHeight - chrome_x;
         return [Math.round(screenX + chrome_x + r.left + r.width * 0.47),
                 Math.round(screenY + chrome_y + r.top + r.height * 0.31)];
-      }), from);
+      }), from, () => page.evaluate(() => document.activeElement?.blur()));
       assert.equal(await page.evaluate(() => document.hasFocus() && document.activeElement.id), "screen");
       await hush();
       await type_tour(() => hear("Tecle Esc para retornar.", from, 120000));
