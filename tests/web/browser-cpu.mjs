@@ -2,7 +2,7 @@
 // window on a private Xvfb: every process of the browser summed over the same stretch of the plot,
 // and the ratio of the two.
 //
-//   node tests/web/browser-cpu.mjs [--json] [--seconds 15] [--runs 2]
+//   node tests/web/browser-cpu.mjs [--json] [--seconds 15] [--runs 2] [--only firefox]
 //
 // prints, for example:
 //   browser CPU while plotting (15 s, 1024x768 window): chromium 19.6 %, firefox 27.9 % of a core;
@@ -32,6 +32,7 @@ function browser_cpu_ns(name) {
     } catch {}  // gone meanwhile
   }
   let total = 0;
+  const by_kind = {};
   const todo = [...(children.get(process.pid) || [])];
   while (todo.length) {
     const pid = todo.pop();
@@ -45,13 +46,19 @@ function browser_cpu_ns(name) {
     try {
       tasks = fs.readdirSync(`/proc/${pid}/task`);
     } catch {}
+    let kind = "?";
+    try {
+      kind = fs.readFileSync(`/proc/${pid}/comm`, "utf8").trim();  // "Isolated Web Co", "chromium"...
+    } catch {}
     for (const t of tasks) {
       try {
-        total += Number(fs.readFileSync(`/proc/${pid}/task/${t}/schedstat`, "utf8").split(" ")[0]);
+        const ns = Number(fs.readFileSync(`/proc/${pid}/task/${t}/schedstat`, "utf8").split(" ")[0]);
+        total += ns;
+        by_kind[kind] = (by_kind[kind] || 0) + ns;
       } catch {}
     }
   }
-  return total;
+  return { total, by_kind };
 }
 
 async function plot_cpu(name, display, url) {
@@ -78,7 +85,9 @@ async function plot_cpu(name, display, url) {
     const fps = ((await frames()) - f0) / (wall / 1e9 + 1);
     await context.close();
     if (!plotting) throw new Error("the plot ended before the measurement did");
-    return { cpu: (cpu1 - cpu0) / wall, fps };
+    const parts = Object.fromEntries(Object.entries(cpu1.by_kind).map(([k, v]) =>
+      [k, Number(((v - (cpu0.by_kind[k] || 0)) / wall).toFixed(4))]));
+    return { cpu: (cpu1.total - cpu0.total) / wall, fps, parts };
   } finally {
     await browser.close();
   }
@@ -89,13 +98,18 @@ const display = await start_x(procs);
 const server = await h.serve();
 try {
   const result = { seconds, runs };
-  for (const name of ["chromium", "firefox"]) {
-    const cpus = [];
-    for (let r = 0; r < runs; r++) cpus.push((await plot_cpu(name, display, server.url)).cpu);
-    result[name] = Number(Math.min(...cpus).toFixed(4));  // the least disturbed run
+  const only = process.argv.includes("--only") ? process.argv[process.argv.indexOf("--only") + 1] : null;
+  for (const name of only ? [only] : ["chromium", "firefox"]) {
+    const measured = [];
+    for (let r = 0; r < runs; r++) measured.push(await plot_cpu(name, display, server.url));
+    const best = measured.reduce((a, b) => (b.cpu < a.cpu ? b : a));  // the least disturbed run
+    result[name] = Number(best.cpu.toFixed(4));
+    result[`${name}_by_process`] = best.parts;
+    result[`${name}_frames_per_s`] = Number(best.fps.toFixed(1));
   }
-  result.ratio = Number((result.firefox / result.chromium).toFixed(3));
+  if (!only) result.ratio = Number((result.firefox / result.chromium).toFixed(3));
   if (process.argv.includes("--json")) console.log(JSON.stringify(result));
+  else if (only) console.log(`${only}: ${(result[only] * 100).toFixed(1)} % of a core while plotting`);
   else console.log(`browser CPU while plotting (${seconds} s, 1024x768 window): chromium ` +
     `${(result.chromium * 100).toFixed(1)} %, firefox ${(result.firefox * 100).toFixed(1)} % of a core; ` +
     `firefox / chromium ${result.ratio}`);

@@ -36,6 +36,13 @@ async function until(what, probe, ms = 20000) {
   }
 }
 
+// page.waitForFunction that says what it waited for when it times out.
+async function wait_for(page, what, fn, timeout = 30000) {
+  await page.waitForFunction(fn, null, { timeout }).catch((e) => {
+    throw new Error(`timed out waiting for ${what}: ${e.message}`);
+  });
+}
+
 describe("the page in a Firefox ESR window", () => {
   const procs = [];
   let server, browser, display, downloads;
@@ -60,7 +67,8 @@ describe("the page in a Firefox ESR window", () => {
     await page.bringToFront();
     await page.evaluate(() => (window.curvanaPage.keyLog = []));
     xkey("Right");
-    await page.waitForFunction(() => window.curvanaPage.keyLog.length === 1 && window.curvanaPage.idle());
+    await wait_for(page, "a real key to reach the program",
+      () => window.curvanaPage.keyLog.length === 1 && window.curvanaPage.idle());
     return { page, errors };
   }
 
@@ -83,13 +91,15 @@ describe("the page in a Firefox ESR window", () => {
     assert.deepEqual([print.width, print.height], [2560, 1920]);
     // Firefox's panel has the keyboard now, as it opens on every first download; the page says
     // how to come back, and Escape (the panel's) gives the program the keys again.
-    await page.waitForFunction(() => !document.hasFocus() && document.getElementById("download-note"));
+    await wait_for(page, "the downloads panel to take the keys and the page's note",
+      () => !document.hasFocus() && document.getElementById("download-note"));
     assert.match(await page.evaluate(() => document.getElementById("download-note").textContent), /Esc/);
     xkey("Escape");
-    await page.waitForFunction(() => document.hasFocus() && document.activeElement.id === "screen" &&
-      !document.getElementById("download-note"));
+    await wait_for(page, "the keys back on the picture after Escape", () => document.hasFocus() &&
+      document.activeElement.id === "screen" && !document.getElementById("download-note"));
     xkey("Left");
-    await page.waitForFunction(() => window.curvanaPage.keyLog.length === 1 && window.curvanaPage.idle());
+    await wait_for(page, "Left to reach the program",
+      () => window.curvanaPage.keyLog.length === 1 && window.curvanaPage.idle());
     assert.deepEqual(await page.evaluate(() => window.curvanaPage.keyLog.map((k) => k.codes)), [[0, 75]]);
     assert.equal(h.compare("firefox-after-picture", h.scripted_render("firefox-after-picture", []),
       await h.canvas_indices(page)), "");
@@ -101,7 +111,7 @@ describe("the page in a Firefox ESR window", () => {
     const { page, errors } = await window_page();
     await page.evaluate(() => (window.curvanaPage.keyLog = []));
     xkey("F11");
-    await page.waitForFunction(() => document.fullscreenElement !== null &&
+    await wait_for(page, "full screen and its note", () => document.fullscreenElement !== null &&
       document.getElementById("fullscreen-note"));
     // Firefox says how to leave full screen in a banner at the top for its first seconds: the
     // note keeps to the bottom half, clear of it.
@@ -111,11 +121,12 @@ describe("the page in a Firefox ESR window", () => {
     });
     assert.ok(box.top > box.height / 2 && box.bottom <= box.height, JSON.stringify(box));
     xkey("Escape");
-    await page.waitForFunction(() => document.fullscreenElement === null &&
+    await wait_for(page, "Escape to leave full screen", () => document.fullscreenElement === null &&
       !document.getElementById("fullscreen-note"));
     // A key after it reaches the program: the Escape before it did not.
     xkey("Left");
-    await page.waitForFunction(() => window.curvanaPage.keyLog.length > 0 && window.curvanaPage.idle());
+    await wait_for(page, "Left to reach the program",
+      () => window.curvanaPage.keyLog.length > 0 && window.curvanaPage.idle());
     assert.deepEqual(await page.evaluate(() => window.curvanaPage.keyLog.map((k) => k.codes)), [[0, 75]]);
     assert.deepEqual(errors, []);
     await page.context().close();

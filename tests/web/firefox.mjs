@@ -171,6 +171,13 @@ export class Firefox {
         ...prefs,
       },
     });
+    // Killed should the tests' process end first, however it ends.
+    const proc = raw.process();
+    if (proc) {
+      const kill = () => proc.exitCode === null && proc.signalCode === null && proc.kill("SIGKILL");
+      process.on("exit", kill);
+      proc.once("exit", () => process.off("exit", kill));
+    }
     return new Firefox(raw, profile);
   }
   constructor(raw, profile) {

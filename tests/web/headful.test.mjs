@@ -12,9 +12,10 @@ import * as h from "./harness.mjs";
 import { test } from "./harness.mjs";
 import { CANVAS_INDICES, RawChrome, STEPS_AND_TIME, start_x } from "./window.mjs";
 
-// Three trigonometric curves, about 48 s of plotting: Novo and an equation, three times, then
-// Gráficos. The plot begins with the Enter that follows.
-const EQUATIONS = ["5s", "3c", "2+3s"];
+// Two trigonometric curves, about 32 s of plotting, long enough for 2 s in view, 10 s hidden and
+// 2 s shown again: Novo and an equation, twice, then Gráficos. The plot begins with the Enter
+// that follows.
+const EQUATIONS = ["5s", "3c"];
 const TO_PLOT = [...EQUATIONS.flatMap((eq) => ["Enter", ...eq, "Enter"]), ...Array(6).fill("ArrowRight")];
 const PLOT_CODES = [...EQUATIONS.flatMap((eq) => [13, ...[...eq].map((c) => c.charCodeAt(0)), 13]),
   ...Array(6).fill([0, 77]).flat(), 13];

@@ -55,6 +55,28 @@ function levels(left, right, rate) {
   return out;
 }
 const decibels = (a, b) => 20 * Math.log10(a / b);
+// The page's levels against the desktop's, window by window and channel by channel: within 1 dB
+// in nearly every window that sounds in either, and no sample clipping. `expected` is the least
+// number of sounding windows (both channels counted).
+function same_levels(page_levels, desktop_levels, expected) {
+  assert.ok(desktop_levels.peak < 1 && page_levels.peak < 1,
+    `peaks: page ${page_levels.peak.toFixed(3)}, desktop ${desktop_levels.peak.toFixed(3)}`);
+  const compared = Math.min(page_levels.left.length, desktop_levels.left.length);
+  let near = 0, sounding = 0;
+  const far = [];
+  for (let w = 0; w < compared; w++) {
+    for (const side of ["left", "right"]) {
+      const d = desktop_levels[side][w], p = page_levels[side][w];
+      if (d < 1e-3 && p < 1e-3) continue;  // silent in both (the tail)
+      sounding++;
+      if (Math.abs(decibels(p, d)) < 1) near++;
+      else if (far.length < 5) far.push(`${side} window ${w}: page ${p.toFixed(4)}, desktop ${d.toFixed(4)}`);
+    }
+  }
+  assert.ok(sounding >= 2 * expected, `${sounding} sounding windows`);
+  assert.ok(near >= sounding * 0.95, `${near} of ${sounding} windows within 1 dB of the desktop's level: ${far.join("; ")}`);
+}
+
 
 describe("the page's audio trace", () => {
   let server, browser;
@@ -173,23 +195,35 @@ for (const name of h.BROWSERS) {
 
       // And as loud, channel by channel, window by window: the tone, the hiss below the axis, the
       // cues and the panning all at the desktop's levels, and nothing clips.
-      const desktop_levels = levels(left, right, RATE);
-      assert.ok(desktop_levels.peak < 1 && page_levels.peak < 1,
-        `peaks: page ${page_levels.peak.toFixed(3)}, desktop ${desktop_levels.peak.toFixed(3)}`);
-      const compared = Math.min(page_levels.left.length, desktop_levels.left.length);
-      let near = 0, sounding = 0;
-      const far = [];
-      for (let w = 0; w < compared; w++) {
-        for (const side of ["left", "right"]) {
-          const d = desktop_levels[side][w], p = page_levels[side][w];
-          if (d < 1e-3 && p < 1e-3) continue;  // silent in both (the tail)
-          sounding++;
-          if (Math.abs(decibels(p, d)) < 1) near++;
-          else if (far.length < 5) far.push(`${side} window ${w}: page ${p.toFixed(4)}, desktop ${d.toFixed(4)}`);
-        }
-      }
-      assert.ok(sounding >= 2 * (windows - 2), `${sounding} sounding windows`);
-      assert.ok(near >= sounding * 0.95, `${near} of ${sounding} windows within 1 dB of the desktop's level: ${far.join("; ")}`);
+      same_levels(page_levels, levels(left, right, RATE), windows - 2);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+
+    test("a line left of the axis sounds at the desktop's levels on each side", async () => {
+      // One voice high on the right, one low on the left: a channel or a pan turned round
+      // shows here (the parabola's two arms mirror each other and would not tell).
+      const line = path.join(h.root, "tests/web/trace/line.keys");
+      const out = path.join(h.out_dir, "trace");
+      fs.mkdirSync(out, { recursive: true });
+      const steps_file = path.join(out, `line-steps-${name}.json`), audio_file = path.join(out, `line-${name}.f32`);
+      execFileSync(trace_tool, ["--script", line, steps_file, audio_file]);
+      const { page, context, errors } = await h.open_page(browser, server.url);
+      await page.click("#som");
+      await page.evaluate(() => (window.curvanaSound.log = []));
+      for (const l of h.parse_script(fs.readFileSync(line, "utf8")))
+        for (const key of l.keys || []) await h.press(page, key.key);
+      await h.wait_idle(page);
+      const log = await page.evaluate(() => window.curvanaSound.log);
+      const page_levels = await page.evaluate(async ({ log, level_source, rate }) => {
+        const levels = new Function(`return (${level_source})`)();
+        const [left, right] = await window.curvanaSound.render(log, 0.5, rate);
+        return levels(left, right, rate);
+      }, { log, level_source: levels.toString(), rate: RATE });
+      const raw = fs.readFileSync(audio_file);
+      const samples = new Float32Array(raw.buffer, raw.byteOffset, raw.length / 4);
+      const desktop_levels = levels(samples.filter((_, i) => i % 2 === 0), samples.filter((_, i) => i % 2 === 1), RATE);
+      same_levels(page_levels, desktop_levels, 100);
       assert.deepEqual(errors, []);
       await context.close();
     });

@@ -12,10 +12,18 @@ import * as h from "./harness.mjs";
 // use it.
 const window_tool = process.env.CURVANA_X11_WINDOW || path.join(h.root, "build/tests/e2e/x11-window");
 
+// Kills `proc` (SIGKILL) should this process end before it does, however it ends.
+export function reap(proc) {
+  const kill = () => proc.exitCode === null && proc.signalCode === null && proc.kill("SIGKILL");
+  process.on("exit", kill);
+  proc.once("exit", () => process.off("exit", kill));
+  return proc;
+}
+
 // A private X server with openbox, once openbox manages the screen; resolves to its DISPLAY.
 export async function start_x(procs) {
-  const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
-    { stdio: ["ignore", "ignore", "ignore", "pipe"] });
+  const xvfb = reap(spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
+    { stdio: ["ignore", "ignore", "ignore", "pipe"] }));
   procs.push(xvfb);
   const display = await new Promise((resolve, reject) => {
     let text = "";
@@ -25,7 +33,7 @@ export async function start_x(procs) {
     });
     xvfb.on("exit", () => reject(new Error("Xvfb did not start")));
   });
-  const wm = spawn("openbox", ["--sm-disable"], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" });
+  const wm = reap(spawn("openbox", ["--sm-disable"], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" }));
   procs.push(wm);
   const until = Date.now() + 20000;
   for (;;) {
@@ -79,6 +87,7 @@ export class RawChrome {
       "--no-default-browser-check", "--disable-background-networking", "--disable-component-update",
       "--disable-sync", "--no-sandbox", "--window-size=900,700", `--user-data-dir=${profile}`, "about:blank"],
       { env: { ...process.env, DISPLAY: display }, stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
+    reap(proc);
     const chrome = new RawChrome(proc, profile);
     await chrome.send("Target.setDiscoverTargets", { discover: true });
     return chrome;
@@ -103,10 +112,20 @@ export class RawChrome {
       }
     });
   }
+  // Every command has 20 s to be answered; a stuck one fails naming itself.
   send(method, params = {}, sessionId = undefined) {
     const id = this.next++;
     this.proc.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + "\0");
-    return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
+    return new Promise((resolve, reject) => {
+      const timer = setTimeout(() => {
+        this.waiting.delete(id);
+        reject(new Error(`Chromium did not answer ${method} in 20 s`));
+      }, 20000);
+      this.waiting.set(id, {
+        resolve: (v) => (clearTimeout(timer), resolve(v)),
+        reject: (e) => (clearTimeout(timer), reject(e)),
+      });
+    });
   }
   // A new page at `url`: in a window of its own, or as the front tab of the window of `beside`.
   async open(url, beside = undefined) {
@@ -134,9 +153,18 @@ export class RawChrome {
     await this.send("Input.dispatchKeyEvent", { type: "keyUp", key: event.key, code: event.code,
       windowsVirtualKeyCode: event.windowsVirtualKeyCode }, p.session);
   }
+  // Closed, or killed when it has not ended 5 s after being asked to.
   async close() {
-    await this.send("Browser.close").catch(() => {});
-    await new Promise((resolve) => (this.proc.exitCode !== null ? resolve() : this.proc.on("exit", resolve)));
+    const ended = () => this.proc.exitCode !== null || this.proc.signalCode !== null;
+    const exited = new Promise((resolve) => (ended() ? resolve() : this.proc.once("exit", resolve)));
+    this.send("Browser.close").catch(() => {});
+    let timer;
+    await Promise.race([exited, new Promise((resolve) => (timer = setTimeout(resolve, 5000)))]);
+    clearTimeout(timer);
+    if (!ended()) {
+      this.proc.kill("SIGKILL");
+      await exited;
+    }
     fs.rmSync(this.profile, { recursive: true, force: true });
   }
 }

@@ -1,0 +1,37 @@
+// Runs the browser tests (`npm test`, `make test-web`): the ones that time real seconds of speech
+// or pacing one after another with the machine to themselves, then the rest two files at a time.
+// Extra arguments name test files to run instead of all of them.
+//
+//   node run.mjs [FILE.test.mjs...]
+import fs from "node:fs";
+import path from "node:path";
+import { run } from "node:test";
+import { tap } from "node:test/reporters";
+import { fileURLToPath } from "node:url";
+
+const here = path.dirname(fileURLToPath(import.meta.url));
+// Orca's speech, and plots whose pace is held to 2 %: a busy machine beside them fails them.
+const ALONE = ["orca.test.mjs", "headful.test.mjs", "firefox-window.test.mjs"];
+
+const named = process.argv.slice(2).map((f) => path.basename(f));
+const files = (named.length ? named : fs.readdirSync(here).filter((f) => f.endsWith(".test.mjs")).sort())
+  .map((f) => path.join(here, f));
+const alone = files.filter((f) => ALONE.includes(path.basename(f)));
+const rest = files.filter((f) => !ALONE.includes(path.basename(f)));
+
+let failed = false;
+async function phase(list, concurrency) {
+  if (list.length === 0) return;
+  const stream = run({ files: list, concurrency });
+  stream.on("test:fail", () => (failed = true));
+  await new Promise((resolve, reject) => {
+    const out = stream.compose(tap);
+    out.on("data", (chunk) => process.stdout.write(chunk));
+    out.on("end", resolve);
+    out.on("error", reject);
+  });
+}
+
+await phase(alone, 1);
+await phase(rest, 2);
+process.exitCode = failed ? 1 : 0;
