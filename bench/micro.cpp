@@ -14,9 +14,15 @@
 #include "platform/graphics.h"
 #include "platform/placement.h"
 #include "platform/scaler.h"
+#include "platform/screen_listeners.h"
 #include "platform/textmodel.h"
 
 int curvana_main();  // the program's main, compiled for the benchmarks under this name
+
+namespace {
+// The text model and the other watchers of the drawing, as in the program.
+[[maybe_unused]] const bool listening = (platform::install_screen_listeners(), true);
+}  // namespace
 
 namespace {
 

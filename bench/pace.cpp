@@ -23,6 +23,7 @@
 #include "platform/graphics.h"
 #include "platform/keymap.h"
 #include "platform/options.h"
+#include "platform/screen_listeners.h"
 
 namespace {
 
@@ -71,6 +72,7 @@ const char* framebuffer_path(SDL_Window* w) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::install_screen_listeners();  // the drawing is watched as in the program
   if (argc > 1 && std::strcmp(argv[1], "--trace") == 0) {
     platform::options().trace = true;
     argv[1] = argv[0];

@@ -12,6 +12,7 @@
 #include "FUNCTION.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
+#include "platform/screen_listeners.h"
 
 namespace fuzzing {
 
@@ -181,6 +182,7 @@ void tally(const char* name, uint64_t n) {
 }
 
 void reset_program() {
+  platform::install_screen_listeners();  // once: the screen readers are watched as in the program
   for (int16_t k = 1; k <= 6; ++k) std::memset(slot(k), 0, TAMEQ + 1);
   teq = 0;
   eq = 0;

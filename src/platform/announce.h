@@ -150,7 +150,8 @@ Announcer& announcer();
 // The sink in force: the one a test set, or the build's; nullptr when nothing listens.
 SpeechSink* speech_sink();
 
-// Called by the console services: before every key is read, and after every delay.
+// Heard from the console services through their listener list (platform/screen_listeners.cpp):
+// before every key is read, and after every delay.
 void screen_settled();
 void screen_waited(int ms);
 

@@ -6,10 +6,9 @@
 
 #include <cstdio>
 
-#include "platform/announce.h"
 #include "platform/display.h"
 #include "platform/interrupt.h"
-#include "platform/trace.h"
+#include "platform/observers.h"
 
 namespace {
 
@@ -41,7 +40,7 @@ int16_t terminal_key() {
 int16_t getch() {
   platform::Display& d = platform::display();
   if (d.is_open()) {
-    platform::screen_settled();  // the screen as it stands is what a screen reader reads
+    platform::notify_key_wanted();  // the screen as it stands is what a screen reader reads
     return d.read_key();
   }
   return terminal_key();
@@ -49,8 +48,7 @@ int16_t getch() {
 
 void delay(int16_t ms) {
   if (ms <= 0) return;
-  platform::screen_waited(ms);
-  platform::trace::delay_step(ms);  // the points drawn since the last wait are one plot step
+  platform::notify_waited(ms);  // and the points drawn since the last wait are one plot step
   platform::display().wait(ms);
 }
 

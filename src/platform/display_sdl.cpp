@@ -614,7 +614,6 @@ void SdlDisplay::send(const Rect* areas, int count, bool everything) {
 }
 
 int16_t SdlDisplay::read_key() {
-  pace_observer().key_wanted();
   for (;;) {
     start_keys().top_up(keys_);  // a given set of equations comes first (KeyFeed)
     if (!keys_.empty()) {
@@ -640,7 +639,6 @@ int16_t SdlDisplay::read_key() {
 }
 
 void SdlDisplay::wait(int16_t ms) {
-  pace_observer().waited(ms);
   // While the program is busy the window is looked after once a frame: its events are handled (a
   // close ends the program, keys go to the type-ahead buffer) and what was drawn is presented.
   // Once a frame, not once a step: pumping the window system's events costs several system calls.

@@ -20,6 +20,7 @@
 #include "platform/placement.h"
 #include "platform/pointer.h"
 #include "platform/scaler.h"
+#include "platform/screen_listeners.h"
 
 // The page's half of the display (web/glue.js).
 EM_JS(int, page_open, (), { return Module.curvanaPage.open(); });
@@ -252,6 +253,10 @@ bool WebDisplay::stroke(KeyCodes k) {
 }
 
 char key_names[2][32];
+
+// The page has no start-up of its own before main.cpp's main: the features that watch the
+// graphics library are put on its listener list as the page's module is initialised.
+[[maybe_unused]] const bool listening = (install_screen_listeners(), true);
 
 }  // namespace
 

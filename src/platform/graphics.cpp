@@ -8,8 +8,7 @@
 
 #include "platform/display.h"
 #include "platform/font.h"
-#include "platform/plotlog.h"
-#include "platform/textmodel.h"
+#include "platform/observers.h"
 
 namespace {
 
@@ -20,7 +19,6 @@ std::string error_text;
 int16_t draw_colour = 15;
 int16_t fill_colour = 15;
 int16_t background = 0;
-const platform::PlotObserver* plot_observer = nullptr;
 
 // Palette numbers are 0 to 15; the library keeps the low four bits like a 16-colour adapter.
 uint8_t colour_index(int16_t colour) {
@@ -48,8 +46,7 @@ void initgraph(int16_t* driver, int16_t* mode, const char* /*path: no driver fil
     if (mode) *mode = 2;      // its 640x480 16-colour mode
     std::memset(screen, 0, sizeof screen);
     dirty = true;
-    platform::text_model().cleared();
-    platform::plot_log().cleared();
+    platform::notify_cleared();
   } else {
     result_code = -2;  // "graphics hardware not detected"
     error_text = why.empty() ? "graphics could not be started" : why;
@@ -78,8 +75,7 @@ void setbkcolor(int16_t colour) {
 void cleardevice() {
   std::memset(screen, colour_index(background), sizeof screen);
   dirty = true;
-  platform::text_model().cleared();
-  platform::plot_log().cleared();
+  platform::notify_cleared();
 }
 
 void setfillstyle(int16_t /*pattern: only the solid fill is used*/, int16_t colour) {
@@ -95,7 +91,7 @@ void bar(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   uint8_t colour = colour_index(fill_colour);
   for (int y = top; y <= bottom; ++y) std::memset(&screen[y][left], colour, right - left + 1);
   dirty = true;
-  platform::text_model().filled(left, top, right, bottom);
+  platform::notify_filled(left, top, right, bottom);
 }
 
 void setcolor(int16_t colour) {
@@ -109,10 +105,10 @@ void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   int err = dx + dy;
   uint8_t colour = colour_index(draw_colour);
-  platform::TextModel& model = platform::text_model();
   for (;;) {
     plot(x, y, colour);
-    if (x >= 0 && y >= 0 && x < platform::kWidth && y < platform::kHeight) model.drawn(x, y);
+    if (x >= 0 && y >= 0 && x < platform::kWidth && y < platform::kHeight)
+      platform::notify_line_point(x, y);
     if (x == x2 && y == y2) break;
     int e2 = 2 * err;
     if (e2 >= dy) {
@@ -127,7 +123,6 @@ void line(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
 }
 
 void outtextxy(int16_t x, int16_t y, const char* text) {
-  if (plot_observer) plot_observer->text(x, y, text);
   uint8_t colour = colour_index(draw_colour);
   int cell = x;
   for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p, cell += 8) {
@@ -138,14 +133,12 @@ void outtextxy(int16_t x, int16_t y, const char* text) {
       for (int col = 0; col < 8; ++col)
         if (glyph[row] & (0x80 >> col)) plot(cell + col, y + row, colour);
   }
-  platform::text_model().text(x, y, colour, reinterpret_cast<const unsigned char*>(text));
+  platform::notify_text(x, y, draw_colour, text);
 }
 
 void putpixel(int16_t x, int16_t y, int16_t colour) {
-  if (plot_observer) plot_observer->pixel(x, y, colour);
   plot(x, y, colour_index(colour));
-  platform::text_model().plotted(x, y, colour_index(colour));
-  platform::plot_log().plotted(x, y, colour_index(colour));
+  platform::notify_pixel(x, y, colour);
 }
 
 int16_t getmaxx() {
@@ -170,10 +163,6 @@ uint32_t palette_rgb(int index) {
   return kPalette[index & 15];
 }
 
-void set_plot_observer(const PlotObserver* o) {
-  plot_observer = o;
-}
-
 bool take_dirty() {
   bool was = dirty;
   dirty = false;
@@ -182,8 +171,7 @@ bool take_dirty() {
 
 void reset_graphics() {
   std::memset(screen, 0, sizeof screen);
-  text_model().cleared();
-  plot_log().cleared();
+  notify_cleared();
   dirty = true;
   result_code = 0;
   error_text.clear();

@@ -36,13 +36,7 @@ uint32_t palette_rgb(int index);
 // True when something was drawn since the last call; displays use it to skip needless presents.
 bool take_dirty();
 
-// Watches what the program draws: every putpixel with the coordinates it was given (before
-// clipping) and every text. The audio trace listens through it; nullptr stops it.
-struct PlotObserver {
-  void (*pixel)(int16_t x, int16_t y, int16_t colour);
-  void (*text)(int16_t x, int16_t y, const char* text);
-};
-void set_plot_observer(const PlotObserver* observer);
+// What is drawn is told to the listeners of platform/observers.h.
 
 // Back to the state before initgraph: black screen, default colours, no error. For tests.
 void reset_graphics();

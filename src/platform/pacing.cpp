@@ -56,7 +56,9 @@ PaceObserver& pace_observer() {
 }
 
 void set_pace_observer(PaceObserver* observer) {
+  if (installed != &quiet) remove_listener(installed);
   installed = observer ? observer : &quiet;
+  if (observer) add_listener(observer, ListenerRank::kTiming);
 }
 
 }  // namespace platform

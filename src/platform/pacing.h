@@ -3,6 +3,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/observers.h"
+
 namespace platform {
 
 // How a display paces delay. Times are nanoseconds on the display's own monotonic clock.
@@ -88,21 +90,19 @@ class Pacing {
 };
 
 // Watches a display's timing from outside: the benchmark build installs one to timestamp key
-// arrivals, frames shown and runs of delays. The program installs none.
-class PaceObserver {
+// arrivals, frames shown and runs of delays. The program installs none. The delays and the key
+// reads it hears as the last of the library's listeners (waited, key_wanted), the rest from the
+// display.
+class PaceObserver : public ScreenListener {
  public:
-  virtual ~PaceObserver() = default;
   // A key event put codes into the type-ahead buffer.
   virtual void key_arrived() {}
   // The display presented before waiting for a key; `changed`: some pixel differed from before.
   virtual void frame_shown(bool changed) { (void)changed; }
-  // delay(ms) was called.
-  virtual void waited(int16_t ms) { (void)ms; }
-  // The program asked for a key.
-  virtual void key_wanted() {}
 };
 
-// The observer installed, or one that does nothing.
+// The observer installed, or one that does nothing. Installing one adds it to the library's
+// listeners and takes the one before off them.
 PaceObserver& pace_observer();
 void set_pace_observer(PaceObserver* observer);
 

@@ -28,7 +28,8 @@ class PlotLog {
   // Counts every clearing of the screen and every curve begun.
   uint64_t revision() const { return revision_; }
 
-  // The hooks of the drawing operations (graphics.cpp).
+  // The hooks of the drawing operations, through the library's listener list
+  // (platform/screen_listeners.cpp).
   void cleared();
   // putpixel, as asked: every two points are one step of a plotter, as in the text model.
   void plotted(int16_t x, int16_t y, uint8_t colour);

@@ -12,6 +12,7 @@
 #include "platform/equation_set.h"
 #include "platform/interrupt.h"
 #include "platform/keyqueue.h"
+#include "platform/screen_listeners.h"
 
 #ifndef CURVANA_VERSION
 #define CURVANA_VERSION "unknown"
@@ -213,6 +214,7 @@ bool equations_of(const CommandLine& line, std::vector<KeyCodes>& strokes, std::
 }  // namespace
 
 int start(int argc, char** argv, int (*program)()) {
+  install_screen_listeners();
   const char* const* args = argc > 1 ? argv + 1 : nullptr;
   CommandLine line = parse_command_line(argc > 1 ? argc - 1 : 0, args, std::getenv("CURVANA_FALA"));
   switch (line.action) {

@@ -26,7 +26,8 @@ class TextModel {
   // Counts every change of the cells or of the curves; equal counts mean nothing changed.
   uint64_t revision() const { return revision_; }
 
-  // The hooks of the drawing operations, called by graphics.cpp after each has drawn.
+  // The hooks of the drawing operations, called through the library's listener list after each
+  // has drawn (platform/screen_listeners.cpp).
   void cleared();
   void filled(int left, int top, int right, int bottom);  // a bar, clipped, corners inclusive
   void text(int x, int y, uint8_t colour, const unsigned char* bytes);
@@ -79,7 +80,7 @@ class TextModel {
   uint64_t revision_ = 0;
 };
 
-// The model of the screen; graphics.cpp calls its hooks on every drawing operation.
+// The model of the screen; its hooks hear every drawing operation (platform/screen_listeners.h).
 extern TextModel screen_text;
 inline TextModel& text_model() {
   return screen_text;

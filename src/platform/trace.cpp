@@ -5,6 +5,7 @@
 #include <utility>  // Required for: std::swap
 
 #include "platform/graphics.h"
+#include "platform/observers.h"
 #include "platform/program_view.h"  // Required for: the hint, begins_curve
 
 namespace platform::trace {
@@ -16,13 +17,20 @@ constexpr int kWhite = program_view::kHintColour;
 Tracer* active = nullptr;
 Sink* active_sink = nullptr;
 
-void pixel_seen(int16_t x, int16_t y, int16_t colour) {
-  if (active) active->pixel(x, y, colour);
-}
-void text_seen(int16_t, int16_t, const char* text) {
-  if (active) active->text(text);
-}
-constexpr PlotObserver kObserver{pixel_seen, text_seen};
+// Feeds the tracer in force, if any: every putpixel, every text and every delay.
+class Feed final : public ScreenListener {
+ public:
+  void pixel(int16_t x, int16_t y, int16_t colour) override {
+    if (active) active->pixel(x, y, colour);
+  }
+  void text(int16_t, int16_t, int16_t, const char* text) override {
+    if (active) active->text(text);
+  }
+  void waited(int16_t ms) override {
+    if (active) active->delay(ms);
+  }
+};
+Feed feed;
 
 }  // namespace
 
@@ -83,15 +91,14 @@ void install(Sink* sink) {
   owned = sink ? new Tracer(*sink) : nullptr;
   active = owned;
   active_sink = sink;
-  set_plot_observer(sink ? &kObserver : nullptr);
 }
 
 Sink* sink() {
   return active_sink;
 }
 
-void delay_step(int ms) {
-  if (active) active->delay(ms);
+ScreenListener& listener() {
+  return feed;
 }
 
 }  // namespace platform::trace

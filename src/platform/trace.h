@@ -7,6 +7,10 @@
 
 #include "platform/program_view.h"  // Required for: PlotStep
 
+namespace platform {
+class ScreenListener;
+}
+
 namespace platform::trace {
 
 // One point of a step as heard.
@@ -75,11 +79,12 @@ class Tracer {
 };
 
 // The tracer fed by the graphics library and delay while a sink is installed; nullptr stops it.
+// It is fed through listener(), which the start-up adds to the library's listeners.
 void install(Sink* sink);
 // The sink installed, nullptr when none is.
 Sink* sink();
 
-// Called by delay before it waits, with its argument.
-void delay_step(int ms);
+// Hands the drawing and the delays to the installed tracer; does nothing while none is.
+ScreenListener& listener();
 
 }  // namespace platform::trace
