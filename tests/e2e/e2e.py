@@ -30,6 +30,8 @@ POINTER lines of a script, TARGET a menu label (ASCII: Proximo, Graficos) or a s
   click TARGET [as KEY...]   a left click, expected to act as the keys after `as` would (the
                              renderer is given those keys instead), or to change nothing
   right-click TARGET, middle-click TARGET, drag TARGET TARGET   expected to change nothing
+A line expected to change nothing is confirmed by the next line that changes the window (the
+window then shows that change alone); a pointer line with no such line after it is an error.
 
 Needs Xvfb, xdotool and xwd (and openbox for screens). Only the Python standard library is used.
 """
@@ -649,8 +651,10 @@ def wait_for_screen(bench, expected, stall_s, limit_s, what, outdir):
 
 
 def _wait_for_screen(bench, expected, stall_s, limit_s, what, outdir):
+    # No pause before the first look: a screen that is expected to change shows the old one
+    # until it does, and a screen expected to stay as it is is confirmed by a later change (see
+    # mode_compare).
     start = time.monotonic()
-    time.sleep(0.1)  # let the last keys arrive before the first look
     last, last_change = None, time.monotonic()
     while True:
         bench.check_running()
@@ -658,8 +662,9 @@ def _wait_for_screen(bench, expected, stall_s, limit_s, what, outdir):
         now = time.monotonic()
         expected = quantise(expected, bench.geometry[3])
         if shot == expected:
-            # Once more, so that a screen only passing through the expected picture fails.
-            time.sleep(0.15)
+            # Once more (a new round trip to the server), so that a screen only passing through
+            # the expected picture fails; a screen that moves on later leaves the next line's
+            # check starting from the wrong screen.
             if bench.capture() == expected:
                 log(f"{what}: window matches the scripted render "
                     f"({bench.geometry[0]}x{bench.geometry[1]}, scale {bench.geometry[2]}, "
@@ -695,15 +700,25 @@ def mode_compare(args, workdir, outdir):
         wait_for_screen(bench, read_ppm(screens[0]), stall_s=3, limit_s=30, what="start",
                         outdir=outdir)
         previous = screens[0]
+        # Lines expected to change nothing, not yet followed by a line that changes the window.
+        # The window showing the previous screen just after such a line proves nothing: its
+        # effect may not be drawn yet. The program takes its input in order, so once a later
+        # line's known change shows, the earlier line has been taken and drawn, and that screen
+        # (the render's, with those lines changing nothing) is the check that they did nothing.
+        unconfirmed = []
         for index, (line, kind, arg) in enumerate(steps):
             if kind != "wait-plot":
                 bench.check_running()
                 bench.send(kind, arg)
+            no_op_pointer = kind == "pointer" and not arg[2]
             # Keys that start a plot are checked once the plot is done, at the wait-plot.
             if before_plot(steps, index):
+                if no_op_pointer:
+                    unconfirmed.append(line)  # a click during the plot: the plot's end tells
                 continue
-            if kind == "pointer" and not arg[2]:
+            if no_op_pointer:
                 screens[line] = previous  # a pointer line that must change nothing
+            before = previous
             previous = screens.get(line, previous)
             if line not in screens:
                 # The scripted run ended with this line's keys: so must the real one.
@@ -717,8 +732,33 @@ def mode_compare(args, workdir, outdir):
                 log(f"line {line}: curvana ended with status {status}, as the scripted run did")
                 return
             plot = kind == "wait-plot"
-            wait_for_screen(bench, read_ppm(screens[line]), stall_s=20 if plot else 3,
-                            limit_s=55 if plot else 30, what=f"line {line}", outdir=outdir)
+            expected = read_ppm(screens[line])
+            changes = expected != read_ppm(before)
+            try:
+                wait_for_screen(bench, expected, stall_s=20 if plot else 3,
+                                limit_s=55 if plot else 30, what=f"line {line}", outdir=outdir)
+            except Failure as failure:
+                if changes and unconfirmed:
+                    raise Failure(f"{failure}\n(the first change after line(s) "
+                                  f"{', '.join(map(str, unconfirmed))}, expected to change "
+                                  "nothing: did one of them act?)")
+                raise
+            if not changes:
+                unconfirmed.append(line)
+            elif unconfirmed:
+                log(f"line(s) {', '.join(map(str, unconfirmed))}: changed nothing, as line "
+                    f"{line}'s change shows")
+                unconfirmed = []
+        # A pointer line expected to change nothing needs a later line whose change shows that
+        # the moment has passed (see above); the script must give one.
+        pointer_lines = {line for line, kind, arg in steps if kind == "pointer" and not arg[2]}
+        if pointer_lines & set(unconfirmed):
+            raise Failure(f"line(s) {', '.join(map(str, sorted(pointer_lines & set(unconfirmed))))}:"
+                          " a pointer line expected to change nothing is followed by no line "
+                          "that changes the window, so nothing shows it has been taken")
+        if unconfirmed:
+            log(f"line(s) {', '.join(map(str, unconfirmed))}: expected to change nothing, "
+                "with no later change in the script to confirm it")
         if args.picture:
             # While exploring the window shows a cursor over the picture, which F12 does not
             # keep: the picture is the plot as the program drew it.
