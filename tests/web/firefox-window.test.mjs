@@ -51,6 +51,7 @@ describe("the page in a Firefox ESR window", () => {
   before(async () => {
     display = await start_x(procs);
     server = await h.serve();
+    fs.mkdirSync(h.out_dir, { recursive: true });  // a fresh clone has no build-web/test-out yet
     downloads = fs.mkdtempSync(path.join(h.out_dir, "firefox-downloads-"));
     browser = await h.launch("firefox", { display, downloads });
   }, { timeout: 60000 });
