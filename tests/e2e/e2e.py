@@ -650,6 +650,17 @@ def wait_for_screen(bench, expected, stall_s, limit_s, what, outdir):
         _wait_for_screen(bench, expected, stall_s, limit_s, what, outdir)
 
 
+def look(bench):
+    """A capture of the window (None and the reason when it shows no well-formed picture)."""
+    try:
+        return bench.capture(), None
+    except Failure as failure:
+        # A window just resized shows the old picture in the new size until the program draws
+        # again (colour in a margin, rows out of scale): not yet a screen to check. A wait fails
+        # once it stays so.
+        return None, failure
+
+
 def _wait_for_screen(bench, expected, stall_s, limit_s, what, outdir):
     # No pause before the first look: a screen that is expected to change shows the old one
     # until it does, and a screen expected to stay as it is is confirmed by a later change (see
@@ -658,20 +669,24 @@ def _wait_for_screen(bench, expected, stall_s, limit_s, what, outdir):
     last, last_change = None, time.monotonic()
     while True:
         bench.check_running()
-        shot = bench.capture()
+        shot, unfit = look(bench)
         now = time.monotonic()
-        expected = quantise(expected, bench.geometry[3])
-        if shot == expected:
+        if shot is not None:
+            expected = quantise(expected, bench.geometry[3])
+        if shot is not None and shot == expected:
             # Once more (a new round trip to the server), so that a screen only passing through
             # the expected picture fails; a screen that moves on later leaves the next line's
             # check starting from the wrong screen.
-            if bench.capture() == expected:
+            again, _ = look(bench)
+            if again == expected:
                 log(f"{what}: window matches the scripted render "
                     f"({bench.geometry[0]}x{bench.geometry[1]}, scale {bench.geometry[2]}, "
                     f"{now - start:.1f} s)")
                 return
         if shot != last:
             last, last_change = shot, now
+        if (now - last_change > stall_s or now - start > limit_s) and unfit is not None:
+            raise Failure(f"{what}: {unfit}")
         if now - last_change > stall_s or now - start > limit_s:
             tag = what.replace(" ", "-")
             write_png(os.path.join(outdir, f"{tag}-expected.png"), expected)
