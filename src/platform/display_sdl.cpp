@@ -99,6 +99,7 @@ class SdlDisplay final : public Display {
   void restore_title(int64_t now);
   void set_icons();
   void leave_bare_full_screen();
+  void refit_to_screen(const Rect& r, const Frame& f);
   [[noreturn]] void quit();
 
   void fit_frame();
@@ -348,27 +349,32 @@ void SdlDisplay::toggle_fullscreen() {
   }
   // The screen may have become smaller meanwhile (a projector mirrored): the window comes back
   // whole on the screen it is on now.
-  SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return;
   Rect r;
   SDL_GetWindowPosition(window_, &r.x, &r.y);
   SDL_GetWindowSize(window_, &r.w, &r.h);
   Frame f;
   SDL_GetWindowBordersSize(window_, &f.top, &f.left, &f.bottom, &f.right);
-  const Rect fitted = refit_window(r, Rect{usable.x, usable.y, usable.w, usable.h}, f);
-  if (fitted.w != r.w || fitted.h != r.h) SDL_SetWindowSize(window_, fitted.w, fitted.h);
-  if (fitted.x != r.x || fitted.y != r.y) SDL_SetWindowPosition(window_, fitted.x, fitted.y);
+  refit_to_screen(r, f);
 }
 
 void SdlDisplay::leave_bare_full_screen() {
   bare_full_ = false;
-  const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+  refit_to_screen(Rect{windowed_.x, windowed_.y, windowed_.w, windowed_.h}, Frame{});
+}
+
+// Puts the window at `r` (its frame `f`) made whole on the usable part of the screen it is on now
+// (refit_window), or at `r` itself on a screen whose bounds SDL cannot tell; only what differs
+// from the window as it stands is asked of the window system.
+void SdlDisplay::refit_to_screen(const Rect& r, const Frame& f) {
+  Rect fitted = r;
   SDL_Rect usable;
-  if (SDL_GetDisplayUsableBounds(display, &usable) != 0) usable = SDL_Rect{0, 0, kWidth, kHeight};
-  const Rect fitted = refit_window(Rect{windowed_.x, windowed_.y, windowed_.w, windowed_.h},
-                                   Rect{usable.x, usable.y, usable.w, usable.h}, Frame{});
-  SDL_SetWindowSize(window_, fitted.w, fitted.h);
-  SDL_SetWindowPosition(window_, fitted.x, fitted.y);
+  if (SDL_GetDisplayUsableBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &usable) == 0)
+    fitted = refit_window(r, Rect{usable.x, usable.y, usable.w, usable.h}, f);
+  Rect now;
+  SDL_GetWindowPosition(window_, &now.x, &now.y);
+  SDL_GetWindowSize(window_, &now.w, &now.h);
+  if (fitted.w != now.w || fitted.h != now.h) SDL_SetWindowSize(window_, fitted.w, fitted.h);
+  if (fitted.x != now.x || fitted.y != now.y) SDL_SetWindowPosition(window_, fitted.x, fitted.y);
 }
 
 // F12 keeps a picture of the screen: the framebuffer as it is, never drawn on, written beside a
@@ -525,11 +531,7 @@ bool SdlDisplay::present() {
 
   // The picture as the program drew it, with the explorer's cursor over it when one is shown;
   // a note is drawn over a copy of that, which the window shows meanwhile.
-  const uint8_t* fb = framebuffer();
-  if (explore::cursor() >= 0) {
-    explore::with_cursor(fb, explore::cursor(), with_cursor_.data());
-    fb = with_cursor_.data();
-  }
+  const uint8_t* fb = explore::shown(framebuffer(), with_cursor_.data());
   if (!note_.empty()) {
     composite_.assign(fb, fb + kWidth * kHeight);
     draw_note(composite_.data(), note_);
@@ -617,9 +619,7 @@ int16_t SdlDisplay::read_key() {
   for (;;) {
     start_keys().top_up(keys_);  // a given set of equations comes first (KeyFeed)
     if (!keys_.empty()) {
-      // A key for the program: the cursor goes.
-      if (explore::cursor() >= 0) cursor_moved_ = true;
-      explore::leave();
+      if (explore::leave()) cursor_moved_ = true;  // a key for the program: the cursor goes
       return keys_.pop();
     }
     pace_observer().frame_shown(present());

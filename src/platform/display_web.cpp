@@ -135,11 +135,7 @@ void WebDisplay::present(bool force) {
   const bool explored = std::exchange(explored_, false);
   if (!take_dirty() && !force && !explored) return;
   // The picture as the program drew it, with the explorer's cursor over it when one is shown.
-  const uint8_t* fb = framebuffer();
-  if (explore::cursor() >= 0) {
-    explore::with_cursor(fb, explore::cursor(), with_cursor_);
-    fb = with_cursor_;
-  }
+  const uint8_t* fb = explore::shown(framebuffer(), with_cursor_);
   Rect areas[kMaxAreas];
   int count = 1;
   if (force || whole_frames_ || send_all_) {
@@ -180,9 +176,7 @@ int16_t WebDisplay::read_key() {
   for (;;) {
     start_keys().top_up(keys_);  // the link's equations come first (KeyFeed)
     if (!keys_.empty()) {
-      // A key for the program: the cursor goes.
-      if (explore::cursor() >= 0) explored_ = true;
-      explore::leave();
+      if (explore::leave()) explored_ = true;  // a key for the program: the cursor goes
       return keys_.pop();
     }
     present(false);

@@ -127,8 +127,9 @@ bool enabled();
 // key, or any key elsewhere, returns false.
 bool offer(Key key, Modifiers mods, const uint8_t* fb);
 
-// A key went to the program (Escape leaves the plot screen): the cursor goes.
-void leave();
+// A key went to the program (Escape leaves the plot screen): the cursor goes. True when one was
+// shown, so the display shows the picture again without it.
+bool leave();
 
 // The cursor's column to show over the picture; -1 when none is shown: before the first key that
 // places it on this plot, and once a key went to the program.
@@ -137,5 +138,9 @@ int cursor();
 // `fb` with the cursor shown at column `col` (0 to 639): the column's black and white pixels in
 // yellow, the curves there as drawn. `out` holds kWidth * kHeight bytes.
 void with_cursor(const uint8_t* fb, int col, uint8_t* out);
+
+// What a display shows of `fb`: `fb` itself, or, while a cursor is shown, `fb` with it drawn into
+// `scratch` (kWidth * kHeight bytes), which is returned.
+const uint8_t* shown(const uint8_t* fb, uint8_t* scratch);
 
 }  // namespace platform::explore

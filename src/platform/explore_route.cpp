@@ -1,5 +1,7 @@
 // The explorer between the displays, the speech and the sound: the cursor of the finished plot
 // screen, which keys it takes, and where what it says and plays goes (platform/explore.h).
+#include <utility>  // Required for: std::exchange
+
 #include "platform/announce.h"
 #include "platform/explore.h"
 #include "platform/options.h"
@@ -75,8 +77,14 @@ bool offer(Key key, Modifiers mods, const uint8_t* fb) {
   return true;
 }
 
-void leave() {
-  session().shown = false;
+bool leave() {
+  return std::exchange(session().shown, false);
+}
+
+const uint8_t* shown(const uint8_t* fb, uint8_t* scratch) {
+  if (cursor() < 0) return fb;
+  with_cursor(fb, cursor(), scratch);
+  return scratch;
 }
 
 int cursor() {

@@ -54,10 +54,7 @@ bool write_ppm(const std::string& path, const uint8_t* indices) {
 bool write_screen(const std::string& path, const uint8_t* indices) {
   // What a window shows: with the explorer's cursor over the picture.
   static std::vector<uint8_t> shown(static_cast<size_t>(platform::kWidth) * platform::kHeight);
-  if (platform::explore::cursor() >= 0) {
-    platform::explore::with_cursor(indices, platform::explore::cursor(), shown.data());
-    indices = shown.data();
-  }
+  indices = platform::explore::shown(indices, shown.data());
   if (ends_with(path, ".ppm")) return write_ppm(path, indices);
   return testing_support::write_indexed_png(path, indices, platform::kWidth, platform::kHeight);
 }
