@@ -7,25 +7,18 @@ namespace platform {
 
 void PlotLog::cleared() {
   curves_.clear();
-  half_step_ = have_step_ = false;
+  steps_.reset();
   ++revision_;
 }
 
 void PlotLog::plotted(int16_t x, int16_t y, uint8_t colour) {
-  if (!half_step_) {
-    half_ = PlotStep{x, y, x, y, colour};
-    half_step_ = true;
-    return;
-  }
-  half_step_ = false;
-  const PlotStep step{half_.x1, half_.y1, x, y, colour};
-  if (begins_curve(have_step_ ? &previous_ : nullptr, step) &&
-      curves_.size() < static_cast<std::size_t>(kMostCurves)) {
+  PlotStep step{};
+  bool begins = false;
+  if (!steps_.add(x, y, colour, step, begins)) return;
+  if (begins && curves_.size() < static_cast<std::size_t>(kMostCurves)) {
     curves_.push_back(Curve{colour, std::vector<uint64_t>(kWidth * kHeight / 64)});
     ++revision_;
   }
-  previous_ = step;
-  have_step_ = true;
   auto mark = [this](int px, int py) {
     if (px < 0 || py < 0 || px >= kWidth || py >= kHeight) return;
     const int i = py * kWidth + px;

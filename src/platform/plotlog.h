@@ -36,8 +36,7 @@ class PlotLog {
 
  private:
   std::vector<Curve> curves_;
-  PlotStep half_{}, previous_{};
-  bool half_step_ = false, have_step_ = false;
+  PlotSteps steps_;
   uint64_t revision_ = 0;
 };
 

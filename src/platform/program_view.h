@@ -23,6 +23,35 @@ struct PlotStep {
 // column; a circle's two points always share one, and a parabola starts at its vertex.
 bool begins_curve(const PlotStep* previous, const PlotStep& step);
 
+// The plotters' putpixel calls (as asked, before clipping) paired into steps, each told whether
+// it begins a curve; the text model and the plot log read the plot through it.
+class PlotSteps {
+ public:
+  // The step that point (x, y) completes, with `begins` set when it begins a curve; false for
+  // the first point of a step.
+  bool add(int16_t x, int16_t y, uint8_t colour, PlotStep& step, bool& begins) {
+    if (!half_step_) {
+      half_ = PlotStep{x, y, x, y, colour};
+      half_step_ = true;
+      return false;
+    }
+    half_step_ = false;
+    step = PlotStep{half_.x1, half_.y1, x, y, colour};
+    begins = begins_curve(have_step_ ? &previous_ : nullptr, step);
+    previous_ = step;
+    have_step_ = true;
+    return true;
+  }
+  // The screen was cleared: the next point starts the first step.
+  void reset() { half_step_ = have_step_ = false; }
+
+ private:
+  PlotStep half_{};         // the first point of the step being drawn
+  PlotStep previous_{};     // the last whole step
+  bool half_step_ = false;  // the first point of a step has been drawn
+  bool have_step_ = false;  // a whole step has been drawn since the screen was cleared
+};
+
 namespace program_view {
 
 // A rectangle of the screen, corners inclusive.

@@ -113,7 +113,7 @@ void TextModel::cleared() {
   if (!active_) return;
   cells_.clear();
   curves_.clear();
-  half_step_ = have_step_ = false;
+  steps_.reset();
   for (auto& row : occupied_)
     for (bool& b : row) b = false;
   ++revision_;

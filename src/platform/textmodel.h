@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/graphics.h"
-#include "platform/program_view.h"  // Required for: PlotStep, begins_curve
+#include "platform/program_view.h"  // Required for: PlotSteps
 
 namespace platform {
 
@@ -35,16 +35,9 @@ class TextModel {
   void plotted(int16_t x, int16_t y, uint8_t colour) {
     if (!active_) return;
     if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) drawn(x, y);
-    if (!half_step_) {
-      half_ = PlotStep{x, y, x, y, colour};
-      half_step_ = true;
-      return;
-    }
-    half_step_ = false;
-    const PlotStep step{half_.x1, half_.y1, x, y, colour};
-    if (begins_curve(have_step_ ? &previous_ : nullptr, step)) curve_begun(colour);
-    previous_ = step;
-    have_step_ = true;
+    PlotStep step{};
+    bool begins = false;
+    if (steps_.add(x, y, colour, step, begins) && begins) curve_begun(colour);
   }
   // One pixel of a line (clipped): costs one look-up unless text lies under it.
   void drawn(int x, int y) {
@@ -72,10 +65,7 @@ class TextModel {
   std::vector<uint8_t> dead_;  // scratch of recheck: the cells it drops
   // Per 8x8 block of the screen: some text cell's box may overlap it. Cleared lazily.
   bool occupied_[kHeight / 8][kWidth / 8] = {};
-  PlotStep half_{};         // the first point of the step being drawn
-  PlotStep previous_{};     // the last whole step
-  bool half_step_ = false;  // the first point of a step has been drawn
-  bool have_step_ = false;  // a whole step has been drawn since the screen was cleared
+  PlotSteps steps_;
   bool active_ = true;
   uint64_t revision_ = 0;
 };
