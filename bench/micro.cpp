@@ -8,14 +8,14 @@
 
 #include "FUNCTION.h"
 #include "GRAFICOS.h"
-#include "platform/display.h"
-#include "platform/display_script.h"
-#include "platform/display_sdl.h"
-#include "platform/graphics.h"
-#include "platform/placement.h"
-#include "platform/scaler.h"
-#include "platform/screen_listeners.h"
-#include "platform/textmodel.h"
+#include "platform/host/display.h"
+#include "platform/script/display_script.h"
+#include "platform/desktop/display_sdl.h"
+#include "platform/library/graphics.h"
+#include "platform/present/placement.h"
+#include "platform/present/scaler.h"
+#include "platform/host/screen_listeners.h"
+#include "platform/reader/textmodel.h"
 
 int curvana_main();  // the program's main, compiled for the benchmarks under this name
 

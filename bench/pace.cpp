@@ -18,12 +18,12 @@
 #include "FUNCTION.h"
 #include "clock.h"
 #include "GRAFICOS.h"
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/graphics.h"
-#include "platform/keymap.h"
-#include "platform/options.h"
-#include "platform/screen_listeners.h"
+#include "platform/library/console.h"
+#include "platform/host/display.h"
+#include "platform/library/graphics.h"
+#include "platform/input/keymap.h"
+#include "platform/host/options.h"
+#include "platform/host/screen_listeners.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "clock.h"
-#include "platform/pacing.h"
+#include "platform/host/pacing.h"
 
 namespace {
 

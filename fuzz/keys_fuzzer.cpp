@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "FUNCTION.h"
-#include "platform/display.h"
-#include "platform/display_script.h"
-#include "platform/graphics.h"
+#include "platform/host/display.h"
+#include "platform/script/display_script.h"
+#include "platform/library/graphics.h"
 #include "support.h"
 
 int curvana_main();

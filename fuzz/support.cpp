@@ -10,9 +10,9 @@
 #include <unordered_map>
 
 #include "FUNCTION.h"
-#include "platform/font.h"
-#include "platform/graphics.h"
-#include "platform/screen_listeners.h"
+#include "platform/library/font.h"
+#include "platform/library/graphics.h"
+#include "platform/host/screen_listeners.h"
 
 namespace fuzzing {
 

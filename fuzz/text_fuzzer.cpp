@@ -19,9 +19,9 @@
 
 #include "FUNCTION.h"
 #include "GRAFICOS.h"
-#include "platform/display.h"
-#include "platform/display_script.h"
-#include "platform/graphics.h"
+#include "platform/host/display.h"
+#include "platform/script/display_script.h"
+#include "platform/library/graphics.h"
 #include "support.h"
 
 using namespace fuzzing;

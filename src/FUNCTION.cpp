@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "GRAFICOS.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/library/console.h"
+#include "platform/library/graphics.h"
 
 char eq1[TAMEQ + 1], eq2[TAMEQ + 1], eq3[TAMEQ + 1], eq4[TAMEQ + 1], eq5[TAMEQ + 1], eq6[TAMEQ + 1];
 int16_t teq = 0;

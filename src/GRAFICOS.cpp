@@ -12,8 +12,8 @@
 #include <cstdio>
 
 #include "FUNCTION.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/library/console.h"
+#include "platform/library/graphics.h"
 
 namespace {
 

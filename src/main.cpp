@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "FUNCTION.h"
-#include "platform/console.h"
-#include "platform/graphics.h"
+#include "platform/library/console.h"
+#include "platform/library/graphics.h"
 
 int main() {
   int16_t gdriver, gmode, errorcode;

@@ -1,8 +1,8 @@
 // What the screen says: the spoken form of its texts, the view of the screen, the announcements
 // of its changes, and the sequence a run of the program announces through a stand-in sink.
-#include "platform/announce.h"
+#include "platform/reader/announce.h"
 
-#include "platform/options.h"
+#include "platform/host/options.h"
 #include "support/fixture.h"
 
 namespace {

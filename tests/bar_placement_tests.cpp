@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/bar_placement.h"
+#include "platform/present/bar_placement.h"
 
 namespace {
 

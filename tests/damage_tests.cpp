@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/damage.h"
-#include "platform/graphics.h"
+#include "platform/present/damage.h"
+#include "platform/library/graphics.h"
 
 namespace {
 

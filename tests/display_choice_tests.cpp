@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display_choice.h"
+#include "platform/desktop/display_choice.h"
 
 namespace {
 

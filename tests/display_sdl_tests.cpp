@@ -19,13 +19,13 @@
 #include <thread>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/display_sdl.h"
-#include "platform/graphics.h"
-#include "platform/options.h"
-#include "platform/placement.h"
-#include "platform/scaler.h"
+#include "platform/library/console.h"
+#include "platform/host/display.h"
+#include "platform/desktop/display_sdl.h"
+#include "platform/library/graphics.h"
+#include "platform/host/options.h"
+#include "platform/present/placement.h"
+#include "platform/present/scaler.h"
 #include "support/child_process.h"
 #include "support/watchdog.h"
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/display.h"
+#include "platform/host/display.h"
 #include "support/fixture.h"
 
 namespace {

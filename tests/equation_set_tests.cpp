@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/equation_set.h"
-#include "platform/keyqueue.h"
+#include "platform/view/equation_set.h"
+#include "platform/library/keyqueue.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // Exploring the finished plot: the explorer's keys, the points of interest it finds on real plots,
 // the values it says and the sounds it plays held against values worked out here from the
 // equations, and the program left exactly as it is by everything the explorer takes.
-#include "platform/explore.h"
+#include "platform/reader/explore.h"
 
 #include <cmath>
 #include <functional>
 #include <regex>
 
 #include "FUNCTION.h"
-#include "platform/options.h"
-#include "platform/pointer.h"
+#include "platform/host/options.h"
+#include "platform/input/pointer.h"
 #include "support/fixture.h"
 #include "tools/keyscript.h"
 

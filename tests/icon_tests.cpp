@@ -1,6 +1,6 @@
 // The program's icon at every size it is installed and shown at: a clean raised frame, whole
 // axes of the stroke's width, and the curves only inside the field.
-#include "platform/icon.h"
+#include "platform/present/icon.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/keymap.h"
+#include "platform/input/keymap.h"
 #include "support/fixture.h"
 
 namespace {

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/console.h"
-#include "platform/graphics.h"
-#include "platform/observers.h"
-#include "platform/pacing.h"
+#include "platform/library/console.h"
+#include "platform/library/graphics.h"
+#include "platform/library/observers.h"
+#include "platform/host/pacing.h"
 #include "support/fixture.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <set>
 
-#include "platform/picture.h"
+#include "platform/picture/picture.h"
 #include "support/fixture.h"
 
 namespace {

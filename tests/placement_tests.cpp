@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/placement.h"
+#include "platform/present/placement.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // the type-ahead buffer.
 #include <cstring>
 
-#include "platform/console.h"
-#include "platform/font.h"
-#include "platform/keymap.h"
-#include "platform/keyqueue.h"
+#include "platform/library/console.h"
+#include "platform/library/font.h"
+#include "platform/input/keymap.h"
+#include "platform/library/keyqueue.h"
 #include "support/fixture.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The click policy: where a point lands, what the screen says the program waits for, the codes a
 // click gives there, and which gestures click at all.
-#include "platform/pointer.h"
+#include "platform/input/pointer.h"
 
 #include <string>
 #include <vector>

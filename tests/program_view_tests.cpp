@@ -2,9 +2,9 @@
 // program draws it, on the main screen, in the editor, in the panels and on the plot screen.
 #include <cstring>
 
-#include "platform/cp850.h"
-#include "platform/program_view.h"
-#include "platform/textmodel.h"
+#include "platform/library/cp850.h"
+#include "platform/view/program_view.h"
+#include "platform/reader/textmodel.h"
 #include "support/fixture.h"
 
 namespace {

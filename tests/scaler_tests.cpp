@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/graphics.h"
-#include "platform/placement.h"
-#include "platform/scaler.h"
+#include "platform/library/graphics.h"
+#include "platform/present/placement.h"
+#include "platform/present/scaler.h"
 
 namespace {
 

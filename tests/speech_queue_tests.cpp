@@ -1,6 +1,6 @@
 // The policies of the desktop's speech: what waits for the service, when a lost one is tried
 // again, and the language asked for.
-#include "platform/speech_queue.h"
+#include "platform/reader/speech_queue.h"
 
 #include <gtest/gtest.h>
 

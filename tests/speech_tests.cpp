@@ -1,7 +1,7 @@
 // The desktop's speech through speech-dispatcher: a private speech service whose output module
 // writes what it is given to a log takes the program's announcements; the service is stopped,
 // killed and started again under a running program; without a service nothing is connected.
-#include "platform/speech.h"
+#include "platform/desktop/speech.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -16,8 +16,8 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/options.h"
-#include "platform/spoken_form.h"
+#include "platform/host/options.h"
+#include "platform/reader/spoken_form.h"
 #include "support/child_process.h"
 #include "support/fixture.h"
 #include "support/watchdog.h"

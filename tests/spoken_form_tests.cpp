@@ -1,7 +1,7 @@
 // The spoken form of the screen's text: a table of the program's texts and their words, every
 // analysis panel the program shows read through it, and what espeak-ng (the default voice of
 // speech-dispatcher on Debian) actually says for them, where it is installed.
-#include "platform/spoken_form.h"
+#include "platform/reader/spoken_form.h"
 
 #include <unistd.h>
 
@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/announce.h"
+#include "platform/reader/announce.h"
 #include "support/fixture.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/startup.h"
+#include "platform/desktop/startup.h"
 
 namespace {
 

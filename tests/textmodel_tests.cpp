@@ -1,13 +1,13 @@
 // The text model of the screen: what it records, what drawing over text does to it, the curves
 // it counts, and, through whole runs of the program, that it says exactly what the framebuffer
 // shows.
-#include "platform/textmodel.h"
+#include "platform/reader/textmodel.h"
 
 #include <map>
 #include <set>
 #include <sstream>
 
-#include "platform/font.h"
+#include "platform/library/font.h"
 #include "support/fixture.h"
 
 namespace {

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "FUNCTION.h"
-#include "platform/console.h"
-#include "platform/display.h"
-#include "platform/graphics.h"
-#include "platform/options.h"
+#include "platform/library/console.h"
+#include "platform/host/display.h"
+#include "platform/library/graphics.h"
+#include "platform/host/options.h"
 #include "support/child_process.h"
 #include "support/fixture.h"
 #include "support/watchdog.h"

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "GRAFICOS.h"
-#include "platform/console.h"
-#include "platform/synth.h"
-#include "platform/trace.h"
+#include "platform/library/console.h"
+#include "platform/sound/synth.h"
+#include "platform/sound/trace.h"
 #include "support/fixture.h"
 
 namespace {

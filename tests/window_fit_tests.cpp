@@ -1,6 +1,6 @@
 // Where the desktop window goes on its screen: back from full screen on a screen that may have
 // shrunk meanwhile, and the X screen that DISPLAY names.
-#include "platform/window_fit.h"
+#include "platform/present/window_fit.h"
 
 #include <gtest/gtest.h>
 

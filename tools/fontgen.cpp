@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
   if (!out) return 1;
   std::fprintf(out,
                "// Generated from the code page 850 8x8 console font; do not edit.\n"
-               "#include \"platform/font.h\"\n\n"
+               "#include \"platform/library/font.h\"\n\n"
                "namespace platform {\nconst unsigned char font8x8[256][8] = {\n");
   for (int g = 0; g < 256; ++g) {
     std::fprintf(out, "    {");

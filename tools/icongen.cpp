@@ -1,12 +1,12 @@
-// Build tool: writes the program's icon (platform/icon.h) as PNG files at the usual icon sizes.
-// Usage: icongen OUTPUT-FOLDER SIZE...   (writes OUTPUT-FOLDER/curvana-SIZE.png)
+// Build tool: writes the program's icon (platform/present/icon.h) as PNG files at the usual icon
+// sizes. Usage: icongen OUTPUT-FOLDER SIZE...   (writes OUTPUT-FOLDER/curvana-SIZE.png)
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
-#include "platform/graphics.h"
-#include "platform/icon.h"
-#include "platform/picture.h"
+#include "platform/library/graphics.h"
+#include "platform/present/icon.h"
+#include "platform/picture/picture.h"
 
 int main(int argc, char** argv) {
   if (argc < 3) {

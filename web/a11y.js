@@ -2,7 +2,7 @@
 // menu, the six panels, the status line, the editor, the plot's progress) as page elements, and
 // its announcements in live regions.
 //
-// The program describes its screen itself (src/platform/announce.cpp) and hands the description
+// The program describes its screen itself (src/platform/reader/announce.cpp) and hands the description
 // over as JSON after a frame is shown; this module only puts it into the page. Nothing here takes
 // the keyboard focus: the elements are text, not controls, so every key still reaches the program.
 

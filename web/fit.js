@@ -1,7 +1,7 @@
 // The picture's place on the page: the canvas fitted to #stage in device pixels, and the controls beside it.
 //
 // The program decides where the picture and the page's controls go (_curvana_place: the
-// picture's policy, the desktop window's too, and the controls' of platform/bar_placement.h);
+// picture's policy, the desktop window's too, and the controls' of platform/present/bar_placement.h);
 // this module measures the space and the controls stacked and in a row, puts the canvas on whole
 // device pixels and the controls where they cover none of it, does it again on every change of
 // size, full screen and pixel ratio, and keeps the "Escala inteira" choice in local storage. The

@@ -1,4 +1,4 @@
-// The page's half of the browser display (src/platform/display_web.cpp has the other half): the
+// The page's half of the browser display (src/platform/web/display_web.cpp has the other half): the
 // canvas, the full-screen toggle, keyboard events, the waits that hand the browser its turn, and
 // what the page shows after "Sair" or when the program cannot run (web/fit.js places the canvas).
 //

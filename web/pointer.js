@@ -1,5 +1,5 @@
 // Taps and clicks on the canvas, handed to the program's display, which decides what they type
-// (src/platform/pointer.cpp): a menu button, the finished plot; drags and pinches type nothing.
+// (src/platform/input/pointer.cpp): a menu button, the finished plot; drags and pinches type nothing.
 
 (function () {
   const canvas = document.getElementById("screen");

@@ -1,7 +1,7 @@
 // Sets of equations by link: the link's set entered at start, a changed link asking before it replaces the stored set, "Compartilhar" and "Salvar equações".
 //
 // The link's fragment is "#eq=" and the texts, percent-encoded, separated by ";" (README, "A set
-// of equations"). The program itself reads it (src/platform/stored_web.cpp): it checks
+// of equations"). The program itself reads it (src/platform/web/stored_web.cpp): it checks
 // every text and types the whole set as a student would, or refuses it with a message naming the
 // text and the character, and then types nothing. A new set in an open page starts the page
 // afresh with it, asking first when equations are stored, as leaving the page does (leave.js).

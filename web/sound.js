@@ -1,8 +1,8 @@
 // The page's audio trace: plays with Web Audio the plot steps the program hands over, behind the "Som" control.
 //
-// The program (src/platform/trace_web.cpp) gives each step its start on the plot's clock, its
+// The program (src/platform/web/trace_web.cpp) gives each step its start on the plot's clock, its
 // length, its cue and both voices' pitch, pan and noise flag; this module only turns them into
-// sound, with the desktop synthesiser's levels and glides (src/platform/synth.h): a sine per voice
+// sound, with the desktop synthesiser's levels and glides (src/platform/sound/synth.h): a sine per voice
 // and a soft noise beside it, panned with equal power, each parameter gliding to its new value.
 // Steps are placed on the audio clock a short lead after they were drawn, so the sound keeps in
 // step with the picture; when the plot falls behind or runs ahead of the audio clock (a hidden

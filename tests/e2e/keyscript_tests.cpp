@@ -3,7 +3,7 @@
 
 #include <SDL2/SDL_keyboard.h>  // Required for: the SDLK_ key symbols, scancodes, KMOD_
 
-#include "platform/keymap.h"
+#include "platform/input/keymap.h"
 #include "tools/keyscript.h"
 
 namespace {

@@ -19,8 +19,8 @@ int main(int argc, char** argv) {
   }
   long area[4];
   for (int i = 0; i < 4; ++i) area[i] = std::strtol(argv[i + 1], nullptr, 10);
-  XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_WORKAREA", False), XA_CARDINAL,
-                  32, PropModeReplace, reinterpret_cast<unsigned char*>(area), 4);
+  XChangeProperty(d, DefaultRootWindow(d), XInternAtom(d, "_NET_WORKAREA", False), XA_CARDINAL, 32,
+                  PropModeReplace, reinterpret_cast<unsigned char*>(area), 4);
   XSync(d, False);
   XCloseDisplay(d);
   return 0;

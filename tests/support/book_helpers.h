@@ -5,8 +5,8 @@
 #include <string>
 
 #include "support/fixture.h"
-#include "platform/font.h"
-#include "platform/program_view.h"
+#include "platform/library/font.h"
+#include "platform/view/program_view.h"
 
 namespace book {
 

@@ -6,9 +6,9 @@
 #include <filesystem>
 #include <sstream>
 
-#include "platform/font.h"
-#include "platform/keymap.h"
-#include "platform/program_view.h"
+#include "platform/library/font.h"
+#include "platform/input/keymap.h"
+#include "platform/view/program_view.h"
 #include "support/png_image.h"
 
 Keys operator+(Keys left, const Keys& right) {

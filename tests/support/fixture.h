@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "FUNCTION.h"
-#include "platform/display_script.h"
-#include "platform/graphics.h"
+#include "platform/script/display_script.h"
+#include "platform/library/graphics.h"
 
 // The program's main, compiled for the tests under this name.
 int curvana_main();

@@ -7,8 +7,8 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/display_script.h"
-#include "platform/graphics.h"
+#include "platform/script/display_script.h"
+#include "platform/library/graphics.h"
 
 struct Pixel {
   int x, y, colour;

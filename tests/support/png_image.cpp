@@ -3,7 +3,7 @@
 
 #include <png.h>
 
-#include "platform/graphics.h"
+#include "platform/library/graphics.h"
 
 namespace testing_support {
 

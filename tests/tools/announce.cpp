@@ -11,8 +11,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/announce.h"
-#include "platform/options.h"
+#include "platform/reader/announce.h"
+#include "platform/host/options.h"
 #include "support/fixture.h"
 #include "tools/keyscript.h"
 

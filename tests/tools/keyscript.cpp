@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/pc_keys.h"
+#include "platform/input/pc_keys.h"
 
 namespace keyscript {
 

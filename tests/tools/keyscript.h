@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/pc_keys.h"
+#include "platform/input/pc_keys.h"
 
 namespace keyscript {
 

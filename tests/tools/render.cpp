@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/explore.h"
-#include "platform/options.h"
+#include "platform/reader/explore.h"
+#include "platform/host/options.h"
 #include "support/fixture.h"
 #include "support/png_image.h"
 #include "tools/keyscript.h"

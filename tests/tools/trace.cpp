@@ -3,7 +3,7 @@
 //
 //   curvana-trace --script FILE.keys STEPS.json [AUDIO.f32]
 //
-// STEPS.json is an array of steps in the page's layout (platform/trace_web.cpp): start on the
+// STEPS.json is an array of steps in the page's layout (platform/web/trace_web.cpp): start on the
 // plot's clock in ms, length in ms, cue, then on, pitch, pan, noise of the right-hand and of the
 // left-hand voice. AUDIO.f32 is 48 kHz stereo, 32-bit floats, left and right interleaved: every
 // step rendered for its length from time 0, then half a second with nothing more to play.
@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/synth.h"
-#include "platform/trace.h"
+#include "platform/sound/synth.h"
+#include "platform/sound/trace.h"
 #include "support/fixture.h"
 #include "tools/keyscript.h"
 
