@@ -4,8 +4,9 @@
 // page cannot have zlib or libpng: the packaged emscripten offers them only as ports it would
 // download. One compressor compiled into both builds gives both the very same bytes, where zlib
 // on the desktop and the browser's CompressionStream in the page would give two different files
-// of the same picture. Its deflate has fixed Huffman codes only, so a file is somewhat larger than
-// zlib's would be; the screen's flat colours and the 4x copy's repeated rows keep both small.
+// of the same picture. Its deflate has fixed Huffman codes only, so the files are larger than
+// zlib's would be, though small still: the plot of the tests' picture script comes to 5.4 kB and
+// 35 kB, where zlib's default level gives 3.9 kB and 17 kB.
 #include "platform/picture/palette_png.h"
 
 #include <cstdlib>

@@ -5,7 +5,7 @@
 
 #include <emscripten.h>
 
-#include <iterator>
+#include <vector>
 
 #include "platform/sound/schedule.h"
 #include "platform/sound/synth.h"
@@ -93,23 +93,6 @@ void set_web_trace(bool on) {
   }
 }
 
-const std::vector<double>& synth_constants() {
-  static const std::vector<double> constants = [] {
-    using namespace trace;
-    std::vector<double> c = {kRate,        kToneLevel,    kNoiseLevel,   kCueLevel,
-                             kGainSeconds, kPitchSeconds, kNoiseCutoffHz};
-    auto notes = [&c](const auto& cue) {
-      c.push_back(std::size(cue));
-      for (const Note& n : cue) c.insert(c.end(), {n.start, n.length, n.hz});
-    };
-    notes(kCurveNotes);
-    notes(kHintNotes);
-    notes(kPointNotes);
-    return c;
-  }();
-  return constants;
-}
-
 }  // namespace platform
 
 // The page's exports of the trace.
@@ -120,11 +103,11 @@ EMSCRIPTEN_KEEPALIVE void curvana_trace(int on) {
   platform::set_web_trace(on != 0);
 }
 
-// The synthesiser's constants (platform::synth_constants()) and their count.
+// The synthesiser's constants (platform/sound/synth.h, synth_constants()) and their count.
 EMSCRIPTEN_KEEPALIVE const double* curvana_sound_constants() {
-  return platform::synth_constants().data();
+  return platform::trace::synth_constants().data();
 }
 EMSCRIPTEN_KEEPALIVE int curvana_sound_constants_count() {
-  return static_cast<int>(platform::synth_constants().size());
+  return static_cast<int>(platform::trace::synth_constants().size());
 }
 }
