@@ -1,12 +1,13 @@
 // The trace's schedule on a fake audio clock: a step goes a lead after it was drawn, the steps
-// follow one another as the plot's clock has them, and a plot that falls behind or runs ahead
-// of the audio starts the placement afresh.
+// follow one another as the plot's clock has them, a plot that falls behind the audio starts the
+// placement afresh, and one that runs ahead is brought a little nearer.
 #include <gtest/gtest.h>
 
 #include "platform/sound/schedule.h"
 
 namespace {
 
+using platform::trace::kCatchUpSeconds;
 using platform::trace::kLateSeconds;
 using platform::trace::kLeadSeconds;
 using platform::trace::kResyncSeconds;
@@ -36,8 +37,16 @@ TEST(Schedule, places_steps_back_to_back_a_lead_ahead_and_starts_afresh_when_off
       // The audio stalled while the plot went on: the step goes as far ahead as allowed...
       {"just near enough", false, 1012 + 1000 * (kResyncSeconds - kLeadSeconds), 11.091 + 1e-6,
        11.091 + kResyncSeconds, false},
-      // ...and one step more is too far: afresh, and what was placed from there is dropped.
-      {"too far ahead: afresh from now", false, 1300, 11.091, 11.091 + kLeadSeconds, true},
+      // ...and one step more is too far: brought a little nearer, and what was placed from there
+      // on is dropped.
+      {"too far ahead: brought nearer", false, 1183, 11.091,
+       11.091 + kResyncSeconds - kCatchUpSeconds, true},
+      {"then on from there", false, 1184, 11.091, 11.092 + kResyncSeconds - kCatchUpSeconds, false},
+      // A burst of steps with the audio clock held: they go as far as allowed each time.
+      {"a burst", false, 1183 + 1000 * kCatchUpSeconds, 11.091 + 1e-6, 11.091 + kResyncSeconds,
+       false},
+      {"a burst, brought nearer again", false, 1184 + 1000 * kCatchUpSeconds, 11.091,
+       11.091 + kResyncSeconds - kCatchUpSeconds, true},
       {"the explorer moved on: afresh", true, 1301, 11.1, 11.1 + kLeadSeconds, true},
       {"and on from there", false, 1311, 11.1, 11.11 + kLeadSeconds, false},
   };
@@ -77,7 +86,9 @@ TEST(Schedule, keeps_the_sound_within_its_bounds_of_the_picture_whatever_the_two
     } else if (rate == 0.97 || rate == 1.03) {
       EXPECT_LE(afresh, 2 + 5 * 0.03 / kLeadSeconds);
     } else if (rate == 0.0) {
-      EXPECT_GE(afresh, 5 / (kResyncSeconds - kLeadSeconds) - 1);
+      // A stalled clock: the first start, then brought nearer once the steps have gone from
+      // the lead to the bound, and again after every kCatchUpSeconds of steps and one more.
+      EXPECT_NEAR(afresh, 1 + (5 - (kResyncSeconds - kLeadSeconds)) / (kCatchUpSeconds + 0.001), 1);
     }
   }
 }

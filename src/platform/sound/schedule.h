@@ -12,10 +12,14 @@ namespace platform::trace {
 // it is heard as late.
 constexpr double kLeadSeconds = 0.08;
 // A step that would sound further ahead of the audio clock than this (the plot ran ahead: the
-// audio stalled, or a page caught up on a burst of steps) starts the placement afresh, and what
-// was placed after it is dropped: the sound never trails the picture by more than a quarter of a
-// second, and catches up at once rather than playing a backlog late.
+// audio device's clock runs slow, or stalled, or a page caught up on a burst of steps) is
+// brought kCatchUpSeconds nearer, and what was placed from there on is dropped: the sound never
+// trails the picture by more than a quarter of a second, and keeps up by dropping a little of
+// itself at a time rather than leaping back.
 constexpr double kResyncSeconds = 0.25;
+// More than the desktop device's period (21 ms) and a batch of the page's steps, so that the steps
+// given before the clock moves on do not each start afresh.
+constexpr double kCatchUpSeconds = 0.03;
 // A step that would sound sooner than this (the plot fell behind: the sound ran dry) starts
 // afresh too, rather than sounding in part or not at all.
 constexpr double kLateSeconds = 0.01;
