@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "platform/reader/announce.h"
-#include "platform/present/damage.h"
+#include "platform/host/present_path.h"
+#include "platform/input/key_route.h"
 #include "platform/host/display.h"
 #include "platform/desktop/display_choice.h"
 #include "platform/desktop/display_sdl.h"
@@ -43,6 +44,10 @@ void map_palette(const SDL_PixelFormat* format, uint32_t colours[16]) {
     uint32_t rgb = palette_rgb(i);
     colours[i] = SDL_MapRGB(format, (rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
   }
+}
+
+PixelOrder pixel_order(const SDL_PixelFormat* format) {
+  return PixelOrder{format->Rshift, format->Gshift, format->Bshift, format->Amask};
 }
 
 bool lanes_of_bytes(const SDL_PixelFormat* format) {
@@ -105,7 +110,7 @@ class SdlDisplay final : public Display {
   void fit_frame();
   bool show_on_surface();
   bool show_on_renderer(std::string& why);
-  void send(const Rect* areas, int count, bool everything);
+  void send(const Presented& shown);
 
   SDL_Window* window_ = nullptr;
   // Where the window surface cannot serve (an X screen of depth 8 or 30: SDL knows no pixel
@@ -121,22 +126,16 @@ class SdlDisplay final : public Display {
   std::string startup_id_;      // the launcher's start-up notification, told complete once shown
   bool frame_pending_ = false;  // the first window awaits its frame (fit_frame)
   SDL_Rect usable_{};           // the usable screen when the window opened
-  Scaler scaler_;
-  std::vector<uint32_t> staging_;  // 32-bit pixels for a surface of another format, or the texture
   bool open_ = false;
   KeyQueue keys_;
   DesktopKeys key_reader_;
   pointer::Gesture gesture_;
   bool reading_ = false;  // read_key waits for an event, with no key queued
-  Placement shown_at_;    // where the last present put the picture
   Pacing pacing_{kWindowPace};
   int64_t title_until_ns_ = 0;      // while a picture's note is in the title: when it goes
   std::vector<std::string> note_;   // the note shown over the picture meanwhile
   std::vector<uint8_t> composite_;  // the framebuffer with the note drawn over it
-  bool needs_full_present_ = true;
-  SDL_Surface* last_surface_ = nullptr;
-  int last_w_ = 0, last_h_ = 0;
-  std::vector<uint8_t> shown_;  // the framebuffer as the window shows it
+  PresentPath path_;                // the present path; where the last present put the picture
   // The explorer's cursor over the picture: the frame shown with it, and a move not yet shown.
   std::vector<uint8_t> with_cursor_ = std::vector<uint8_t>(kWidth * kHeight);
   bool cursor_moved_ = false;
@@ -150,7 +149,7 @@ bool SdlDisplay::open(std::string& why) {
   if (options().trace) start_sdl_trace();
   SDL_StartTextInput();
   keys_.clear();
-  needs_full_present_ = true;
+  path_.invalidate();
   pacing_.restart();
   open_ = true;
   return true;
@@ -317,7 +316,7 @@ void SdlDisplay::quit() {
 }
 
 void SdlDisplay::toggle_fullscreen() {
-  needs_full_present_ = true;
+  path_.invalidate();
   const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
   if (bare_full_) {
     leave_bare_full_screen();
@@ -401,7 +400,7 @@ void SdlDisplay::save_picture() {
     std::fprintf(stderr, "curvana: %s: %s\n", result.exact.c_str(), result.reason.c_str());
   SDL_SetWindowTitle(window_, picture_title(result.saved, result.exact).c_str());
   title_until_ns_ = now_ns() + kTitleNoteNs;
-  needs_full_present_ = true;
+  path_.invalidate();
   if (SpeechSink* speech = default_speech_sink())
     speech->say({Announcement{picture_speech(result), true, "picture"}});
 }
@@ -411,7 +410,7 @@ void SdlDisplay::restore_title(int64_t now) {
   SDL_SetWindowTitle(window_, "Curvana");
   title_until_ns_ = 0;
   note_.clear();
-  needs_full_present_ = true;  // the picture without the note
+  path_.invalidate();  // the picture without the note
   present();
 }
 
@@ -424,20 +423,20 @@ void SdlDisplay::handle(const SDL_Event& e) {
       if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
           e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
           e.window.event == SDL_WINDOWEVENT_RESIZED)
-        needs_full_present_ = true;
+        path_.invalidate();
       break;
     case SDL_KEYDOWN: {
       const Key key = sdl_key(e.key.keysym.sym, e.key.keysym.scancode);
       const Modifiers mods = sdl_modifiers(e.key.keysym.mod);
       // The keys the window keeps for itself; every other press goes to the program.
-      switch (window_key(key, mods)) {
-        case WindowKey::kFullScreen:
+      switch (route_key(Host::kWindow, KeyPress{key, mods}, [] { return true; })) {
+        case KeyRoute::kFullScreen:
           if (!e.key.repeat) toggle_fullscreen();
           return;
-        case WindowKey::kPicture:
+        case KeyRoute::kPicture:
           if (!e.key.repeat) save_picture();  // a held key keeps one picture
           return;
-        case WindowKey::kNone:
+        default:
           break;
       }
       // On the finished plot screen the explorer takes its own keys (platform/reader/explore.h).
@@ -479,7 +478,7 @@ void SdlDisplay::handle_pointer(const SDL_Event& e) {
   }
   // Window points as the last present placed the picture; a point in the margins is at the
   // screen's nearest edge pixel (pointer_at).
-  auto at = [this](int x, int y) { return pointer::pointer_at(shown_at_, x, y); };
+  auto at = [this](int x, int y) { return pointer::pointer_at(path_.placement(), x, y); };
   if (e.type == SDL_MOUSEMOTION) {
     for (int b = SDL_BUTTON_LEFT; b <= SDL_BUTTON_X2; ++b)
       if (e.motion.state & SDL_BUTTON(b)) gesture_.move(b, at(e.motion.x, e.motion.y));
@@ -498,81 +497,50 @@ void SdlDisplay::handle_pointer(const SDL_Event& e) {
 
 // Shows the framebuffer on the window; returns false when the window already showed it.
 bool SdlDisplay::present() {
+  Target target;
   SDL_Surface* surface = nullptr;
-  int space_w = 0, space_h = 0;
   if (renderer_) {
-    if (SDL_GetRendererOutputSize(renderer_, &space_w, &space_h) != 0) return false;
-    if (space_w != texture_w_ || space_h != texture_h_) {
+    if (SDL_GetRendererOutputSize(renderer_, &target.w, &target.h) != 0) return false;
+    if (target.w != texture_w_ || target.h != texture_h_) {
       if (texture_) SDL_DestroyTexture(texture_);
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   space_w, space_h);
-      texture_w_ = space_w, texture_h_ = space_h;
-      needs_full_present_ = true;
+                                   target.w, target.h);
+      texture_w_ = target.w, texture_h_ = target.h;
+      path_.invalidate();
     }
     if (!texture_) return false;
+    target.id = texture_;
   } else {
     surface = SDL_GetWindowSurface(window_);
     if (!surface) return false;
-    space_w = surface->w, space_h = surface->h;
-    // A new or resized surface starts blank.
-    if (surface != last_surface_ || surface->w != last_w_ || surface->h != last_h_) {
-      needs_full_present_ = true;
-      last_surface_ = surface, last_w_ = surface->w, last_h_ = surface->h;
+    target.id = surface, target.w = surface->w, target.h = surface->h;
+    if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
+    // The scaler writes a surface of four 8-bit channels itself; SDL converts from its own copy
+    // into any other format (15, 16 or 24 bits).
+    if (sdl::lanes_of_bytes(surface->format)) {
+      target.pixels = static_cast<uint32_t*>(surface->pixels);
+      target.pitch = surface->pitch / 4;
+      target.order = sdl::pixel_order(surface->format);
     }
   }
-  const Placement where = place(space_w, space_h, options().whole_scale);
-  if (where != scaler_.placement()) needs_full_present_ = true;  // the option changed
   bool drawn = take_dirty();
   drawn = std::exchange(cursor_moved_, false) || drawn;
-  if (!drawn && !needs_full_present_) return false;
-  if (where.empty()) return false;
-  scaler_.place(where);
-  shown_at_ = where;  // where pointer positions map from
-
   // The picture as the program drew it, with the explorer's cursor over it when one is shown;
   // a note is drawn over a copy of that, which the window shows meanwhile.
-  const uint8_t* fb = explore::shown(framebuffer(), with_cursor_.data());
-  if (!note_.empty()) {
-    composite_.assign(fb, fb + kWidth * kHeight);
-    draw_note(composite_.data(), note_);
-    fb = composite_.data();
-  }
-  Rect areas[kMaxAreas];
-  int count = 0;
-  if (!needs_full_present_) {
-    count = changed_areas(fb, shown_.data(), areas);
-    if (count == 0) return false;  // drawn over with the same pixels
-  }
-  const bool direct = surface && sdl::lanes_of_bytes(surface->format);
-  uint32_t colours[16];
-  if (direct) {
-    sdl::map_palette(surface->format, colours);
-  } else {
-    for (int i = 0; i < 16; ++i) colours[i] = 0xFF000000u | palette_rgb(i);  // ARGB8888
-    staging_.resize(static_cast<size_t>(space_w) * space_h);
-  }
-  if (surface && SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
-  uint32_t* out = direct ? static_cast<uint32_t*>(surface->pixels) : staging_.data();
-  const int pitch = direct ? surface->pitch / 4 : space_w;
-  if (needs_full_present_) {
-    // Everything: the margins black, the whole screen converted.
-    if (direct)
-      SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    else
-      std::fill(staging_.begin(), staging_.end(), 0xFF000000u);
-    scaler_.convert(fb, Rect{0, 0, kWidth, kHeight}, colours, out, pitch);
-    shown_.assign(fb, fb + kWidth * kHeight);
-    areas[0] = Rect{0, 0, space_w, space_h};
-    count = 1;
-  } else {
-    for (int i = 0; i < count; ++i) areas[i] = scaler_.convert(fb, areas[i], colours, out, pitch);
-  }
-  if (surface && !direct) {
-    // Another pixel format (15, 16 or 24 bits): SDL converts what changed.
-    for (int i = 0; i < count; ++i) {
-      const Rect& r = areas[i];
+  const Presented shown = path_.present_composed(
+      [this] {
+        const uint8_t* fb = explore::shown(framebuffer(), with_cursor_.data());
+        if (note_.empty()) return fb;
+        composite_.assign(fb, fb + kWidth * kHeight);
+        draw_note(composite_.data(), note_);
+        return static_cast<const uint8_t*>(composite_.data());
+      },
+      drawn, target, place(target.w, target.h, options().whole_scale));
+  if (surface && !target.pixels) {
+    for (int i = 0; i < shown.count; ++i) {
+      const Rect& r = shown.areas[i];
       SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888,
-                        staging_.data() + static_cast<size_t>(r.y) * space_w + r.x, space_w * 4,
+                        path_.pixels() + static_cast<size_t>(r.y) * target.w + r.x, target.w * 4,
                         surface->format->format,
                         static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch +
                             r.x * surface->format->BytesPerPixel,
@@ -580,8 +548,8 @@ bool SdlDisplay::present() {
     }
   }
   if (surface && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  send(areas, count, needs_full_present_);
-  needs_full_present_ = false;
+  if (shown.count == 0) return false;
+  send(shown);
   if (!startup_id_.empty()) {
     // The first frame is on the window: the launcher's start-up notification is over.
     x11::startup_complete(window_, startup_id_);
@@ -592,27 +560,27 @@ bool SdlDisplay::present() {
 
 // Sends the device rectangles written to the window: only those, on the window surface; the
 // renderer shows its whole texture.
-void SdlDisplay::send(const Rect* areas, int count, bool everything) {
+void SdlDisplay::send(const Presented& shown) {
   if (renderer_) {
-    for (int i = 0; i < count; ++i) {
-      const Rect& r = areas[i];
+    for (int i = 0; i < shown.count; ++i) {
+      const Rect& r = shown.areas[i];
       const SDL_Rect rect{r.x, r.y, r.w, r.h};
       SDL_UpdateTexture(texture_, &rect,
-                        staging_.data() + static_cast<size_t>(r.y) * texture_w_ + r.x,
+                        path_.pixels() + static_cast<size_t>(r.y) * texture_w_ + r.x,
                         texture_w_ * 4);
     }
     SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
     return;
   }
-  if (everything) {
+  if (shown.everything) {
     SDL_UpdateWindowSurface(window_);
     return;
   }
   SDL_Rect rects[kMaxAreas];
-  for (int i = 0; i < count; ++i)
-    rects[i] = SDL_Rect{areas[i].x, areas[i].y, areas[i].w, areas[i].h};
-  SDL_UpdateWindowSurfaceRects(window_, rects, count);
+  for (int i = 0; i < shown.count; ++i)
+    rects[i] = SDL_Rect{shown.areas[i].x, shown.areas[i].y, shown.areas[i].w, shown.areas[i].h};
+  SDL_UpdateWindowSurfaceRects(window_, rects, shown.count);
 }
 
 int16_t SdlDisplay::read_key() {
