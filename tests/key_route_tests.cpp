@@ -70,22 +70,20 @@ TEST(KeyRoute, follows_the_table_in_the_window_and_for_each_focus_of_the_page) {
       {"Ctrl+L", "l", "KeyL", 1, 0, 0, 0, 0, false, kProgram, kBrowser, kBrowser, kBrowser},
   };
   for (const auto& c : cases) {
-    platform::KeyPress press;
-    press.key = platform::browser_key_named(c.key, c.code);
-    press.mods.ctrl = c.ctrl, press.mods.alt = c.alt, press.mods.shift = c.shift;
-    press.name = c.key;
+    platform::Modifiers mods;
+    mods.ctrl = c.ctrl, mods.alt = c.alt, mods.shift = c.shift;
+    platform::KeyPress press =
+        platform::browser_press(c.key, c.code, mods, c.meta, c.composing, PageFocus::kScreen);
     int asked = 0;
     auto takes = [&] {
       ++asked;
       return c.takes;
     };
     // The window sees neither Cmd nor composition as the page does: the press as SDL names it.
-    platform::KeyPress window_press;
-    window_press.key = press.key, window_press.mods = press.mods;
+    const platform::KeyPress window_press{press.key, press.mods};
     EXPECT_STREQ(name(platform::route_key(Host::kWindow, window_press, takes)), name(c.window))
         << c.what << " in the window";
     EXPECT_EQ(asked, 0) << c.what << ": the window asked whether the program takes it";
-    press.meta = c.meta, press.composing = c.composing;
     const struct {
       PageFocus focus;
       KeyRoute expected;

@@ -1,7 +1,19 @@
 // Who a key press belongs to, window and page (platform/input/key_route.h).
 #include "platform/input/key_route.h"
 
-namespace platform::key_route_detail {
+namespace platform {
+
+KeyPress browser_press(const char* key, const char* code, Modifiers mods, bool meta, bool composing,
+                       PageFocus focus) {
+  KeyPress p;
+  p.key = browser_key_named(key, code);
+  p.mods = mods;
+  p.name = key;
+  p.meta = meta, p.composing = composing, p.focus = focus;
+  return p;
+}
+
+namespace key_route_detail {
 
 namespace {
 
@@ -28,4 +40,6 @@ KeyRoute not_taken(const KeyPress& p) {
   return page_keeps(p.name, p.mods) ? KeyRoute::kHeld : KeyRoute::kBrowser;
 }
 
-}  // namespace platform::key_route_detail
+}  // namespace key_route_detail
+
+}  // namespace platform

@@ -51,6 +51,10 @@ struct KeyPress {
   PageFocus focus = PageFocus::kScreen;
 };
 
+// A browser's key press, by the KeyboardEvent's `key` and `code` names, as the table reads it.
+KeyPress browser_press(const char* key, const char* code, Modifiers mods, bool meta, bool composing,
+                       PageFocus focus);
+
 namespace key_route_detail {
 KeyRoute before_the_program(Host host, const KeyPress& press);
 KeyRoute not_taken(const KeyPress& press);
