@@ -11,7 +11,7 @@ target_link_options(curvana PRIVATE
   -sMINIFY_HTML=0  # the packaged emcc cannot run its HTML minifier
   -sENVIRONMENT=web
   -sEXIT_RUNTIME=0
-  -sEXPORTED_FUNCTIONS=_main,_curvana_key_names,_curvana_key,_curvana_keys_waiting,_curvana_delay_ms,_curvana_delay_calls,_curvana_screen,_curvana_pointer,_curvana_stroke,_curvana_framebuffer,_curvana_palette_rgb,_curvana_trace,_curvana_page_hidden,_curvana_equations_stored,_curvana_fragment_buffer,_curvana_fragment_bytes,_curvana_link_equations,_curvana_stored_fragment,_curvana_stored_lines,_curvana_place,_curvana_redraw
+  -sEXPORTED_FUNCTIONS=_main,_curvana_key_names,_curvana_key,_curvana_keys_waiting,_curvana_delay_ms,_curvana_delay_calls,_curvana_screen,_curvana_pointer,_curvana_stroke,_curvana_picture_take,_curvana_picture_name,_curvana_picture_bytes,_curvana_picture_size,_curvana_trace,_curvana_sound_constants,_curvana_sound_constants_count,_curvana_page_hidden,_curvana_equations_stored,_curvana_fragment_buffer,_curvana_fragment_bytes,_curvana_link_equations,_curvana_stored_fragment,_curvana_stored_lines,_curvana_place,_curvana_redraw
   # The picture at the page's size in device pixels: up to 4K screens need more than the
   # default 16 MiB.
   -sALLOW_MEMORY_GROWTH=1

@@ -1,9 +1,14 @@
-// The audio trace in the browser: the plot steps handed to the page (web/sound.js), which plays
-// them with Web Audio. The page turns the trace on and off; it computes nothing of the trace.
+// The audio trace in the browser (platform/web/trace_web.h): the plot steps placed on the page's
+// audio clock by the trace's schedule (platform/sound/schedule.h) and handed to web/sound.js,
+// which turns them into sound. The page turns the trace on and off; it computes nothing of it.
+#include "platform/web/trace_web.h"
+
 #include <emscripten.h>
 
 #include <vector>
 
+#include "platform/sound/schedule.h"
+#include "platform/sound/synth.h"
 #include "platform/sound/trace.h"
 
 // Hands `count` steps of kFields doubles each to the page.
@@ -11,6 +16,8 @@ EM_JS(void, page_trace_steps, (const double* steps, int count),
       { Module.curvanaSound.steps(steps, count); });
 // Drops what the page still has to play.
 EM_JS(void, page_trace_restart, (), { Module.curvanaSound.restart(); });
+// The page's audio clock in seconds; below 0 while its audio does not run (nothing is played).
+EM_JS(double, page_audio_clock, (), { return Module.curvanaSound.clock(); });
 
 namespace platform {
 
@@ -18,10 +25,12 @@ namespace {
 
 // One step as the page reads it: its start on the plot's clock (milliseconds of delay since the
 // trace was turned on), its length, its cue, then on, pitch, pan and noise of the right-hand and
-// of the left-hand voice.
-constexpr int kFields = 11;
+// of the left-hand voice; then where it sounds on the audio clock (below 0: nowhere) and whether
+// what was placed from there on is dropped (1) or not (0).
+constexpr int kFields = 13;
+constexpr int kAt = 11, kResync = 12;
 // Steps go to the page in batches of this many, and at once when the hint comes: a few plot
-// milliseconds, well within the page's lead on the audio clock.
+// milliseconds, well within the schedule's lead.
 constexpr int kBatch = 8;
 
 class WebTrace final : public trace::Sink {
@@ -37,17 +46,28 @@ class WebTrace final : public trace::Sink {
       buffer_.push_back(v->pan);
       buffer_.push_back(v->noise);
     }
+    buffer_.push_back(-1);  // placed when handed over
+    buffer_.push_back(0);
     clock_ms_ += s.ms;
     if (buffer_.size() >= kBatch * kFields || s.cue == trace::kHintCue) flush();
   }
 
   void restart() override {
     buffer_.clear();
+    schedule_.restart();
     page_trace_restart();
   }
 
   void flush() override {
     if (buffer_.empty()) return;
+    const double now = page_audio_clock();
+    for (size_t i = 0; now >= 0 && i < buffer_.size(); i += kFields) {
+      const trace::Placement p = schedule_.place(buffer_[i], now);
+      buffer_[i + kAt] = p.at;
+      buffer_[i + kResync] = p.resync;
+    }
+    // Silent meanwhile, the page starts afresh once its audio runs.
+    if (now < 0) schedule_.restart();
     page_trace_steps(buffer_.data(), static_cast<int>(buffer_.size() / kFields));
     buffer_.clear();
   }
@@ -55,26 +75,39 @@ class WebTrace final : public trace::Sink {
  private:
   std::vector<double> buffer_;
   double clock_ms_ = 0;
+  trace::Schedule schedule_;
 };
 
 WebTrace* sink = nullptr;
 
 }  // namespace
 
+void set_web_trace(bool on) {
+  if (on && !sink) {
+    sink = new WebTrace;
+    trace::install(sink);
+  } else if (!on && sink) {
+    trace::install(nullptr);
+    delete sink;
+    sink = nullptr;
+  }
+}
+
 }  // namespace platform
 
+// The page's exports of the trace.
 extern "C" {
 
 // Turns the trace on (1) or off (0), from the page's "Som" control.
 EMSCRIPTEN_KEEPALIVE void curvana_trace(int on) {
-  using platform::sink;
-  if (on && !sink) {
-    sink = new platform::WebTrace;
-    platform::trace::install(sink);
-  } else if (!on && sink) {
-    platform::trace::install(nullptr);
-    delete sink;
-    sink = nullptr;
-  }
+  platform::set_web_trace(on != 0);
+}
+
+// The synthesiser's constants (platform/sound/synth.h, synth_constants()) and their count.
+EMSCRIPTEN_KEEPALIVE const double* curvana_sound_constants() {
+  return platform::trace::synth_constants().data();
+}
+EMSCRIPTEN_KEEPALIVE int curvana_sound_constants_count() {
+  return static_cast<int>(platform::trace::synth_constants().size());
 }
 }
