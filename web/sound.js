@@ -19,7 +19,7 @@ var curvanaSound = (function () {
     synth: null,  // the synthesiser's constants, from the program once it runs
   };
 
-  // The program's constants (src/platform/web/trace_web.h gives their order).
+  // The program's constants (synth_constants() in src/platform/sound/synth.h gives their order).
   function readSynth() {
     const ptr = Module._curvana_sound_constants();
     const c = Array.from(HEAPF64.subarray(ptr >> 3, (ptr >> 3) + Module._curvana_sound_constants_count()));
