@@ -58,16 +58,21 @@ test-e2e: build
 test-install: build
 	$(CTEST) -L '^install$$'
 
+# The real-time tests mostly wait on the clock (a few per cent of a core), so they run beside the
+# others instead of holding one of the JOBS slots while they wait.
+BESIDE = $(1) -L '^realtime$$' & realtime=$$!; $(1) -LE '^realtime$$' $(2); rest=$$?; \
+	  wait $$realtime && [ $$rest = 0 ]
+
 test-desktop: build
-	$(CTEST)
+	@$(call BESIDE,$(CTEST))
 
 # The unit and real-time tests once more under AddressSanitizer and UndefinedBehaviorSanitizer;
 # any report aborts the test that caused it.
 test-sanitized: deps
 	@cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DCURVANA_SANITIZE=ON >/dev/null
 	@cmake --build $(SANBUILD) -j $(JOBS)
-	ASAN_OPTIONS=abort_on_error=1:detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
-	  ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS) -L '^(unit|realtime)$$'
+	@export ASAN_OPTIONS=abort_on_error=1:detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1; \
+	  $(call BESIDE,ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS),-L '^unit$$')
 
 # The libFuzzer harnesses of fuzz/, built with clang under ASan and UBSan.
 fuzz-build:

@@ -457,7 +457,10 @@ TEST(KeyTable, each_press_is_taken_once_by_its_codes_or_by_its_text) {
 // The codes the program compares, found by the program itself: every code, plain and as the
 // second code of an extended key, is given to the scripted program at each of its screens; a
 // code is compared when it changes the screen, the stored equations or how main ends there.
-class ComparedCodes : public CurvanaTest {
+// Each case takes one range of codes through every screen, so that the verdict on each code is
+// whole in its case and the ranges run side by side (a replay per code is slow under the
+// sanitizers).
+class ComparedCodes : public CurvanaTest, public ::testing::WithParamInterface<int> {
  protected:
   struct Outcome {
     std::vector<uint8_t> screen;
@@ -482,7 +485,10 @@ class ComparedCodes : public CurvanaTest {
   }
 };
 
-TEST_F(ComparedCodes, are_the_codes_that_change_something_on_some_screen) {
+constexpr int kCodesPerRange = 32;
+
+TEST_P(ComparedCodes, are_the_codes_that_change_something_on_some_screen) {
+  const int first = GetParam(), last = first + kCodesPerRange - 1;
   using namespace keys;
   const Keys stored = ENTER + text("x+1=0") + ENTER;  // one equation, back at the menu
   const struct {
@@ -499,14 +505,14 @@ TEST_F(ComparedCodes, are_the_codes_that_change_something_on_some_screen) {
   std::set<int> found;
   for (const auto& stage : stages) {
     const Outcome before = play(stage.keys), before_extended = play(stage.keys + Keys{0});
-    for (int code = 0; code < 256; ++code) {
+    for (int code = first; code <= last; ++code) {
       const int16_t c = static_cast<int16_t>(code);
       if (play(stage.keys + Keys{c}) != before || play(stage.keys + Keys{0, c}) != before_extended)
         found.insert(code);
     }
   }
   std::string unlisted, idle;
-  for (int code = 0; code < 256; ++code) {
+  for (int code = first; code <= last; ++code) {
     const bool listed = platform::program_compares(static_cast<uint8_t>(code));
     if (found.count(code) && !listed) unlisted += " " + std::to_string(code);
     if (!found.count(code) && listed) idle += " " + std::to_string(code);
@@ -514,6 +520,11 @@ TEST_F(ComparedCodes, are_the_codes_that_change_something_on_some_screen) {
   EXPECT_EQ(unlisted, "") << "codes the program acts on that program_compares leaves out";
   EXPECT_EQ(idle, "") << "codes program_compares holds that change nothing on any screen";
 }
+
+INSTANTIATE_TEST_SUITE_P(Codes, ComparedCodes, ::testing::Range(0, 256, kCodesPerRange),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                           return "from_" + std::to_string(info.param);
+                         });
 
 TEST(KeyTable, the_browser_keeps_the_keys_the_program_has_no_use_for) {
   const struct {
