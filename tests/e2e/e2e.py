@@ -31,7 +31,8 @@ POINTER lines of a script, TARGET a menu label (ASCII: Proximo, Graficos) or a s
                              renderer is given those keys instead), or to change nothing
   right-click TARGET, middle-click TARGET, drag TARGET TARGET   expected to change nothing
 A line expected to change nothing is confirmed by the next line that changes the window (the
-window then shows that change alone); a pointer line with no such line after it is an error.
+window then shows that change alone); a pointer line with no such line after it is an error, and
+key lines at the end are confirmed by one more key that changes it (CONFIRMING_KEYS).
 
 Needs Xvfb, xdotool and xwd (and openbox for screens). Only the Python standard library is used.
 """
@@ -771,20 +772,55 @@ def mode_compare(args, workdir, outdir):
             raise Failure(f"line(s) {', '.join(map(str, sorted(pointer_lines & set(unconfirmed))))}:"
                           " a pointer line expected to change nothing is followed by no line "
                           "that changes the window, so nothing shows it has been taken")
-        if unconfirmed:
-            log(f"line(s) {', '.join(map(str, unconfirmed))}: expected to change nothing, "
-                "with no later change in the script to confirm it")
         if args.picture:
             # While exploring the window shows a cursor over the picture, which F12 does not
             # keep: the picture is the plot as the program drew it.
             plots = [line for line, kind, _ in steps if kind == "wait-plot"]
             last = plots[-1] if args.explore else steps[-1][0]
             check_picture(bench, read_ppm(screens[last]), args, workdir, outdir)
+        # The last lines, when they change nothing, need a change after them (the picture's
+        # check first, as it compares the screen they left).
+        if unconfirmed:
+            confirm_at_the_end(bench, args, previous, unconfirmed, workdir, outdir)
         # Closing the window ends the program wherever the script left it.
         bench.close_window()
         status = wait_exit(bench, PROMPT_EXIT_S)
         if status != 0:
             raise Failure(f"closing the window at the end: exit status {status}, expected 0")
+
+
+# Keys sent after a script whose last lines change nothing, the first whose scripted render
+# changes the screen being the one sent: it moves the menu's highlight, types in the editor,
+# answers a question.
+CONFIRMING_KEYS = (["Right"], ["x"], ["Escape"], ["Delete"])
+
+
+def confirm_at_the_end(bench, args, previous, unconfirmed, workdir, outdir):
+    """Confirms the script's last lines, expected to change nothing, by a known change after
+    them: the scripted render of the script with one more key line tells which key changes the
+    screen and what it shows then; once the window shows that, the lines before were taken and
+    the screen they left was the render's (`previous`)."""
+    with open(args.script, encoding="utf-8") as f:
+        text = f.read().rstrip("\n") + "\n"
+    line = text.count("\n") + 1
+    for number, keys in enumerate(CONFIRMING_KEYS):
+        probe_dir = os.path.join(workdir, f"confirm-{number}")
+        os.makedirs(probe_dir, exist_ok=True)
+        probe = os.path.join(probe_dir, "confirm.keys")
+        with open(probe, "w", encoding="utf-8") as f:
+            f.write(text + "key " + " ".join(keys) + "\n")
+        screens, _ = render(args, probe, probe_dir)
+        if line in screens and read_ppm(screens[line]) != read_ppm(previous):
+            bench.check_running()
+            bench.send("key", keys)
+            wait_for_screen(bench, read_ppm(screens[line]), stall_s=3, limit_s=30,
+                            what=f"{' '.join(keys)} after line(s) "
+                                 f"{', '.join(map(str, unconfirmed))}", outdir=outdir)
+            log(f"line(s) {', '.join(map(str, unconfirmed))}: changed nothing, as "
+                f"{' '.join(keys)} after them shows")
+            return
+    raise Failure(f"line(s) {', '.join(map(str, unconfirmed))}: expected to change nothing, and "
+                  f"none of {CONFIRMING_KEYS} changes the screen after them to confirm it")
 
 
 def mode_given(args, workdir, outdir):
