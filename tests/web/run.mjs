@@ -1,5 +1,6 @@
 // Runs the browser tests (`npm test`, `make test-web`): the ones that time real seconds of speech
-// or pacing one after another with the machine to themselves, then the rest two files at a time.
+// or pacing one after another with the machine to themselves, then the rest two files at a time,
+// the longest first.
 // Extra arguments name test files to run instead of all of them.
 //
 //   node run.mjs [FILE.test.mjs...]
@@ -12,12 +13,19 @@ import { fileURLToPath } from "node:url";
 const here = path.dirname(fileURLToPath(import.meta.url));
 // Orca's speech, and plots whose pace is held to 2 %: a busy machine beside them fails them.
 const ALONE = ["orca.test.mjs", "headful.test.mjs", "firefox-window.test.mjs"];
+// The longest of the rest (minutes of paced plots) start first, so that none of them is left
+// running alone at the end while the other slot idles.
+const LONGEST = ["screens.test.mjs", "firefox.test.mjs", "controls.test.mjs"];
+const first = (f) => {
+  const at = LONGEST.indexOf(path.basename(f));
+  return at < 0 ? LONGEST.length : at;
+};
 
 const named = process.argv.slice(2).map((f) => path.basename(f));
 const files = (named.length ? named : fs.readdirSync(here).filter((f) => f.endsWith(".test.mjs")).sort())
   .map((f) => path.join(here, f));
 const alone = files.filter((f) => ALONE.includes(path.basename(f)));
-const rest = files.filter((f) => !ALONE.includes(path.basename(f)));
+const rest = files.filter((f) => !ALONE.includes(path.basename(f))).sort((x, y) => first(x) - first(y));
 
 let failed = false;
 async function phase(list, concurrency) {
