@@ -42,12 +42,9 @@
   coarse.addEventListener("change", apply);
 
   function send(button) {
-    const page = Module.curvanaPage;
-    if (!page || !page.running) return;
+    if (!curvanaPage.running) return;
     const codes = button.dataset.codes.split(" ").map(Number);
-    const queued = codes.length === 2 ? _curvana_stroke(codes[1], 1) : _curvana_stroke(codes[0], 0);
-    if (page.keyLog) page.keyLog.push({ codes, keypad: true });
-    if (queued) page.wakeUp();
+    if (curvanaBridge.stroke(codes)) curvanaPage.wakeUp();
   }
 
   // A click is what a tap, a mouse click and a screen reader's activation have in common.

@@ -5,7 +5,7 @@
 // stays the browser's here; the control is an ordinary button, reached and pressed with the
 // keyboard as any other, and the keys pressed on it are its own, never the program's.
 
-(function () {
+var curvanaPicture = (function () {
   const WIDTH = 640, HEIGHT = 480, PRINT_SCALE = 4;
   const bar = document.getElementById("bar");
   if (!bar) return;
@@ -16,11 +16,11 @@
   button.title = "Guarda a tela em dois arquivos PNG: 640×480 e uma cópia 4 vezes maior, para imprimir";
   bar.insertBefore(button, document.getElementById("fullscreen"));
 
-  // Registered before the program's keyboard listener (this file comes first), on the same
-  // capture phase: a key pressed on the button (Enter, Space, Tab away) stays with it.
-  window.addEventListener("keydown", (e) => {
-    if (e.target === button) e.stopImmediatePropagation();
-  }, true);
+  // A key pressed on the button (Enter, Space, Tab away) stays with it: web/keyboard.js asks
+  // this before the program's handler.
+  function key(e) {
+    return e.target === button;
+  }
 
   const two = (n) => String(n).padStart(2, "0");
   function stamp(d) {
@@ -30,11 +30,7 @@
 
   // The screen at `scale` as RGBA pixels, from one copy of the palette indices.
   function image(indices, scale) {
-    const colours = [];
-    for (let i = 0; i < 16; i++) {
-      const rgb = Module._curvana_palette_rgb(i) >>> 0;
-      colours.push([rgb >> 16, (rgb >> 8) & 255, rgb & 255]);
-    }
+    const colours = curvanaBridge.palette();
     const w = WIDTH * scale, h = HEIGHT * scale;
     const data = new ImageData(w, h);
     const out = data.data;
@@ -90,7 +86,7 @@
   function backToProgram() {
     if (note) note.remove(), (note = null);
     const canvas = document.getElementById("screen");
-    if (Module.curvanaPage && Module.curvanaPage.running && canvas) canvas.focus();
+    if (curvanaPage.running && canvas) canvas.focus();
   }
   // The panel comes once the browser has the file, which on a busy machine takes seconds.
   const WATCH_MS = 10000;
@@ -108,10 +104,9 @@
 
   button.addEventListener("click", async () => {
     button.blur();  // keys go back to the program
-    if (!Module.curvanaPage || !Module.curvanaPage.running) return;
+    if (!curvanaPage.running) return;
     // One copy now: a plot in progress goes on drawing while the files are encoded.
-    const ptr = Module._curvana_framebuffer();
-    const indices = HEAPU8.slice(ptr, ptr + WIDTH * HEIGHT);
+    const indices = curvanaBridge.framebuffer();
     const name = "curvana-" + stamp(new Date());
     const exact = await png(image(indices, 1));
     const print = await png(image(indices, PRINT_SCALE));
@@ -119,4 +114,5 @@
     download(exact, name + ".png");
     download(print, name + "-4x.png");
   });
+  return { key };
 })();

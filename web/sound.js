@@ -107,9 +107,8 @@ var curvanaSound = (function () {
     if (cue === 3) playNotes(graph, POINT_NOTES, at);
   }
 
-  // Called by the program with `count` steps at `ptr` (doubles).
-  sound.steps = function (ptr, count) {
-    const all = HEAPF64.subarray(ptr >> 3, (ptr >> 3) + count * FIELDS);
+  // Called by the program with `count` steps in `all` (doubles, web/bridge.js).
+  sound.steps = function (all, count) {
     for (let i = 0; i < count; i++) {
       const f = Array.from(all.subarray(i * FIELDS, (i + 1) * FIELDS));
       if (sound.log) sound.log.push(f);
@@ -137,26 +136,8 @@ var curvanaSound = (function () {
     fadeOut();
   };
 
-  // Renders logged steps (arrays of fields) in an OfflineAudioContext, from 0 s on, and gives the
-  // two channels. For tests: the same scheduling as the live page.
-  sound.render = async function (steps, tail, rate) {
-    if (tail === undefined) tail = 0.5;
-    if (rate === undefined) rate = 48000;
-    const first = steps.length ? steps[0][0] : 0;
-    const last = steps.length ? steps[steps.length - 1] : [0, 0];
-    const seconds = (last[0] + last[1] - first) / 1000 + tail;
-    const ctx = new OfflineAudioContext(2, Math.ceil(seconds * rate), rate);
-    const graph = makeGraph(ctx, ctx.destination);
-    for (const f of steps) play(graph, f, (f[0] - first) / 1000);
-    // After the last step, nothing more to play: the voices fade out.
-    const end = (last[0] + last[1] - first) / 1000;
-    for (const v of graph.voices) {
-      v.tone.gain.setTargetAtTime(0, end, GAIN_TAU);
-      v.hiss.gain.setTargetAtTime(0, end, GAIN_TAU);
-    }
-    const buffer = await ctx.startRendering();
-    return [buffer.getChannelData(0), buffer.getChannelData(1)];
-  };
+  // The scheduling for another context (the test build renders logged steps offline with it).
+  sound.scheduling = { makeGraph, play, GAIN_TAU };
 
   function fadeOut() {
     if (!sound.graph) return;
@@ -197,7 +178,7 @@ var curvanaSound = (function () {
     } catch (e) {
       // storage refused (a private window): the choice lasts for this page only
     }
-    if (typeof _curvana_trace === "function" && sound.ready) _curvana_trace(on ? 1 : 0);
+    curvanaBridge.trace(on);
     if (on) startAudio();
     else fadeOut(), (anchor = null);
     if (spoken) announce(on ? "Som ligado: o traçado das curvas é tocado." : "Som desligado.");
@@ -210,14 +191,10 @@ var curvanaSound = (function () {
     remembered = localStorage.getItem("curvana.som") === "1";
   } catch (e) {}
 
-  // The program's exports exist once the module is ready.
-  const previous = Module.onRuntimeInitialized;
-  Module.onRuntimeInitialized = function () {
-    if (previous) previous();
-    sound.ready = true;
-    if (sound.on) _curvana_trace(1);
-  };
-  Module.curvanaSound = sound;
+  // The program can be asked once it is ready.
+  curvanaBridge.onReady(() => {
+    if (sound.on) curvanaBridge.trace(true);
+  });
 
   const button = document.getElementById("som");
   if (button) {
@@ -227,7 +204,7 @@ var curvanaSound = (function () {
       set(!sound.on, true);
     });
   }
-  window.addEventListener("keydown", startAudio, true);
+  sound.key = startAudio;  // web/keyboard.js calls it in its turn
   window.addEventListener("pointerdown", startAudio, true);
   set(remembered, false);
   return sound;

@@ -2,7 +2,7 @@
 (function () {
   let ready = false, frozen = false;
   function tell() {
-    if (ready) _curvana_page_hidden(frozen || document.visibilityState === "hidden" ? 1 : 0);
+    if (ready) curvanaBridge.pageHidden(frozen || document.visibilityState === "hidden");
   }
   document.addEventListener("visibilitychange", tell);
   document.addEventListener("freeze", () => {
@@ -13,10 +13,8 @@
     frozen = false;
     tell();
   });
-  const initialized = Module.onRuntimeInitialized;
-  Module.onRuntimeInitialized = function () {
-    if (initialized) initialized();
+  curvanaBridge.onReady(() => {
     ready = true;
     tell();  // a page opened in a background tab starts hidden
-  };
+  });
 })();

@@ -1,6 +1,7 @@
 // The browser display: the framebuffer on a page's canvas, keys from the page's keyboard events,
-// getch and delay yielding to the browser through Asyncify. The page side lives in web/glue.js.
-#include <emscripten.h>
+// getch and delay yielding to the browser through Asyncify. The page side lives in web/glue.js;
+// the two meet through the bridge (bridge.cpp, web/bridge.js).
+#include <emscripten.h>  // Required for: emscripten_get_now
 
 #include <algorithm>
 #include <cstdint>
@@ -21,21 +22,7 @@
 #include "platform/input/pointer.h"
 #include "platform/present/scaler.h"
 #include "platform/host/screen_listeners.h"
-
-// The page's half of the display (web/glue.js).
-EM_JS(int, page_open, (), { return Module.curvanaPage.open(); });
-EM_JS(void, page_close, (), { Module.curvanaPage.close(); });
-// Draws the areas (x, y, w, h each, in the picture's pixels) of the width x height RGBA picture
-// at `rgba` on the canvas, read in place from the program's memory.
-EM_JS(void, page_show, (const void* rgba, int width, int height, const void* areas, int count),
-      { Module.curvanaPage.show(rgba, width, height, areas, count); });
-// The way the page presented before it sent changed areas: the whole frame at every present. Kept
-// as a switch (window.curvanaWholeFrames, set before the page loads) so that the benchmark can
-// measure both ways side by side in one run.
-EM_JS(int, page_whole_frames, (), { return window.curvanaWholeFrames ? 1 : 0; });
-// Both return to the program only on a later turn of the browser's event loop.
-EM_ASYNC_JS(void, page_wait_key, (), { await Module.curvanaPage.waitKey(); });
-EM_ASYNC_JS(void, page_sleep, (int ms), { await Module.curvanaPage.sleep(ms); });
+#include "platform/web/page.h"
 
 namespace platform {
 
@@ -67,9 +54,17 @@ class WebDisplay final : public Display {
   int pointer(int kind, int id, int x, int y, int w, int h, bool primary);
   // One key stroke of the page's on-screen keypad; false when the buffer was full.
   bool stroke(KeyCodes k);
-  double delay_ms() const { return delay_ms_; }
-  double delay_calls() const { return delay_calls_; }
-  void set_hidden(bool hidden) { pacing_.set_hidden(hidden); }
+#ifdef CURVANA_TEST_HOOKS
+  double delay_ms() const {
+    return delay_ms_;
+  }
+  double delay_calls() const {
+    return delay_calls_;
+  }
+#endif
+  void set_hidden(bool hidden) {
+    pacing_.set_hidden(hidden);
+  }
   // The picture's place in the page's space changed (device pixels).
   void place(const Placement& where, bool whole_scale);
   void redraw() {
@@ -88,9 +83,11 @@ class WebDisplay final : public Display {
   pointer::Gesture gesture_;
   bool reading_ = false;  // read_key waits for the page, with no key queued
   Pacing pacing_{kPagePace};
+#ifdef CURVANA_TEST_HOOKS
   double delay_ms_ = 0;     // milliseconds asked of delay since the page started
   double delay_calls_ = 0;  // delay calls since the page started
-  bool whole_frames_ = false;
+#endif
+  bool whole_frames_ = false;        // every present sends the whole frame (the benchmark's switch)
   bool send_all_ = true;             // the next present sends everything (the canvas is new)
   uint8_t shown_[kWidth * kHeight];  // the framebuffer as the canvas shows it
   // At a fraction the canvas holds the picture at its size in device pixels, resampled here; at
@@ -116,7 +113,9 @@ bool WebDisplay::open(std::string& why) {
   // The page keeps its copy of the screen for screen readers at all times: the finished plot
   // can be explored (platform/reader/explore.h).
   options().screen_copy = true;
+#ifdef CURVANA_TEST_HOOKS
   whole_frames_ = page_whole_frames() != 0;
+#endif
   keys_.clear();
   pacing_.restart();
   present(true);
@@ -188,8 +187,10 @@ int16_t WebDisplay::read_key() {
 }
 
 void WebDisplay::wait(int16_t ms) {
+#ifdef CURVANA_TEST_HOOKS
   delay_ms_ += ms;
   delay_calls_ += 1;
+#endif
   // The browser gets its turn (to show the canvas and deliver keys) when the deadline is far
   // enough ahead to sleep, and at least once a frame even when the program is behind; the
   // running deadline absorbs whatever a timer oversleeps.
@@ -246,8 +247,6 @@ bool WebDisplay::stroke(KeyCodes k) {
   return keys_.push(k);
 }
 
-char key_names[2][32];
-
 // The page has no start-up of its own before main.cpp's main: the features that watch the
 // graphics library are put on its listener list as the page's module is initialised.
 [[maybe_unused]] const bool listening = (install_screen_listeners(), true);
@@ -258,81 +257,39 @@ Display& default_display() {
   return web;
 }
 
+// What the page asks of the display, through the bridge (bridge.cpp).
+namespace page {
+
+int key(const char* key, const char* code, Modifiers mods, bool altgr) {
+  return web.key(key, code, mods, altgr);
+}
+int keys_waiting() {
+  return web.keys_waiting();
+}
+int pointer(int kind, int id, int x, int y, int w, int h, bool primary) {
+  return web.pointer(kind, id, x, y, w, h, primary);
+}
+bool stroke(KeyCodes k) {
+  return web.stroke(k);
+}
+void place(const Placement& where, bool whole_scale) {
+  web.place(where, whole_scale);
+}
+void redraw() {
+  web.redraw();
+}
+void set_hidden(bool hidden) {
+  web.set_hidden(hidden);
+}
+#ifdef CURVANA_TEST_HOOKS
+double delay_ms() {
+  return web.delay_ms();
+}
+double delay_calls() {
+  return web.delay_calls();
+}
+#endif
+
+}  // namespace page
+
 }  // namespace platform
-
-// Entry points for web/glue.js.
-extern "C" {
-
-// Two 32-byte buffers where the page writes a key event's `key` and `code` names (UTF-8).
-EMSCRIPTEN_KEEPALIVE char* curvana_key_names() {
-  return &platform::key_names[0][0];
-}
-
-// The key event named in the buffers, with modifier bits 1 Ctrl, 2 Alt, 4 Shift, 8 AltGr. Returns
-// its codes, the count in bits 0 to 7 and the codes in bits 8 to 15 and 16 to 23, and sets bit 24
-// when the program takes the key: then its codes are queued and the page keeps the key from the
-// browser; otherwise the browser acts on it as on any page.
-EMSCRIPTEN_KEEPALIVE int curvana_key(int modifiers) {
-  platform::key_names[0][31] = platform::key_names[1][31] = 0;
-  platform::Modifiers mods;
-  mods.ctrl = (modifiers & 1) != 0;
-  mods.alt = (modifiers & 2) != 0;
-  mods.shift = (modifiers & 4) != 0;
-  return platform::web.key(platform::key_names[0], platform::key_names[1], mods,
-                           (modifiers & 8) != 0);
-}
-
-// A pointer event on the canvas (web/pointer.js): `kind` 0 down, 1 move, 2 up, 3 cancelled, at
-// device pixel (x, y) of the canvas's w x h; `primary` is the left button, a fingertip or a pen
-// tip. Returns the number of key strokes it queued.
-EMSCRIPTEN_KEEPALIVE int curvana_pointer(int kind, int id, int x, int y, int w, int h,
-                                         int primary) {
-  return platform::web.pointer(kind, id, x, y, w, h, primary != 0);
-}
-
-// A key of the on-screen keypad (web/keypad.js): the plain code, or 0 and then `code` when
-// `extended`. Returns 1 when queued.
-EMSCRIPTEN_KEEPALIVE int curvana_stroke(int code, int extended) {
-  uint8_t c = static_cast<uint8_t>(code);
-  return platform::web.stroke(extended ? platform::extended(c) : platform::plain(c)) ? 1 : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE int curvana_keys_waiting() {
-  return platform::web.keys_waiting();
-}
-
-// The picture's place and the page's controls in the page's space of space_w x space_h device
-// pixels (the whole-number scale when `whole` is 1), given the controls' size stacked (column_w
-// x column_h) and in a row (row_w x row_h; see platform/present/bar_placement.h): the picture's x,
-// y, w, h and whole number (0 for a fraction), the controls' x, y, w, h, and 1 when they stand
-// beside the picture (0 above it), ten ints.
-EMSCRIPTEN_KEEPALIVE const int* curvana_place(int space_w, int space_h, int whole, int column_w,
-                                              int column_h, int row_w, int row_h) {
-  static int out[10];
-  const platform::PageLayout l =
-      platform::place_with_bar(space_w, space_h, whole != 0, {column_w, column_h}, {row_w, row_h});
-  platform::web.place(l.picture, whole != 0);
-  const platform::Placement& p = l.picture;
-  out[0] = p.x, out[1] = p.y, out[2] = p.w, out[3] = p.h, out[4] = p.whole;
-  out[5] = l.bar.x, out[6] = l.bar.y, out[7] = l.bar.w, out[8] = l.bar.h, out[9] = l.beside;
-  return out;
-}
-
-// Shows the screen again at once, as after a change of place (the program may be waiting).
-EMSCRIPTEN_KEEPALIVE void curvana_redraw() {
-  platform::web.redraw();
-}
-
-// What delay was asked for since the page started: milliseconds and calls.
-EMSCRIPTEN_KEEPALIVE double curvana_delay_ms() {
-  return platform::web.delay_ms();
-}
-EMSCRIPTEN_KEEPALIVE double curvana_delay_calls() {
-  return platform::web.delay_calls();
-}
-
-// The page is hidden or frozen (1) or can be seen again (0): see Pacing::set_hidden.
-EMSCRIPTEN_KEEPALIVE void curvana_page_hidden(int hidden) {
-  platform::web.set_hidden(hidden != 0);
-}
-}

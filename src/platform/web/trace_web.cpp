@@ -1,16 +1,9 @@
 // The audio trace in the browser: the plot steps handed to the page (web/sound.js), which plays
 // them with Web Audio. The page turns the trace on and off; it computes nothing of the trace.
-#include <emscripten.h>
-
 #include <vector>
 
 #include "platform/sound/trace.h"
-
-// Hands `count` steps of kFields doubles each to the page.
-EM_JS(void, page_trace_steps, (const double* steps, int count),
-      { Module.curvanaSound.steps(steps, count); });
-// Drops what the page still has to play.
-EM_JS(void, page_trace_restart, (), { Module.curvanaSound.restart(); });
+#include "platform/web/page.h"
 
 namespace platform {
 
@@ -61,20 +54,16 @@ WebTrace* sink = nullptr;
 
 }  // namespace
 
-}  // namespace platform
-
-extern "C" {
-
-// Turns the trace on (1) or off (0), from the page's "Som" control.
-EMSCRIPTEN_KEEPALIVE void curvana_trace(int on) {
-  using platform::sink;
+// Turned on and off from the page's "Som" control.
+void page::trace(bool on) {
   if (on && !sink) {
-    sink = new platform::WebTrace;
-    platform::trace::install(sink);
+    sink = new WebTrace;
+    trace::install(sink);
   } else if (!on && sink) {
-    platform::trace::install(nullptr);
+    trace::install(nullptr);
     delete sink;
     sink = nullptr;
   }
 }
-}
+
+}  // namespace platform
