@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/input/keymap.h"
+#include "platform/input/key_route.h"
 #include "support/fixture.h"
 
 namespace {
@@ -609,27 +610,29 @@ TEST(KeyTable, the_page_keeps_only_the_quick_find_keys_from_the_browser) {
 }
 
 TEST(KeyTable, the_window_keeps_full_screen_and_the_picture_key_and_nothing_else) {
-  using platform::WindowKey;
+  using platform::KeyRoute;
   const struct {
     const char* what;
     int32_t sym;
     int scancode;
     uint16_t mod;
-    WindowKey expected;
+    KeyRoute expected;
   } cases[] = {
-      {"F11", SDLK_F11, SDL_SCANCODE_F11, kNone, WindowKey::kFullScreen},
-      {"Alt+Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, kAlt, WindowKey::kFullScreen},
-      {"Alt+keypad Enter", SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, kAlt, WindowKey::kFullScreen},
-      {"F12", SDLK_F12, SDL_SCANCODE_F12, kNone, WindowKey::kPicture},
-      {"Shift+F12", SDLK_F12, SDL_SCANCODE_F12, kShift, WindowKey::kPicture},
-      {"Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, kNone, WindowKey::kNone},
-      {"Ctrl+Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, kCtrl, WindowKey::kNone},
-      {"F10", SDLK_F10, SDL_SCANCODE_F10, kNone, WindowKey::kNone},
-      {"Alt+F6", SDLK_F6, SDL_SCANCODE_F6, kAlt, WindowKey::kNone},
+      {"F11", SDLK_F11, SDL_SCANCODE_F11, kNone, KeyRoute::kFullScreen},
+      {"Alt+Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, kAlt, KeyRoute::kFullScreen},
+      {"Alt+keypad Enter", SDLK_KP_ENTER, SDL_SCANCODE_KP_ENTER, kAlt, KeyRoute::kFullScreen},
+      {"F12", SDLK_F12, SDL_SCANCODE_F12, kNone, KeyRoute::kPicture},
+      {"Shift+F12", SDLK_F12, SDL_SCANCODE_F12, kShift, KeyRoute::kPicture},
+      {"Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, kNone, KeyRoute::kProgram},
+      {"Ctrl+Enter", SDLK_RETURN, SDL_SCANCODE_RETURN, kCtrl, KeyRoute::kProgram},
+      {"F10", SDLK_F10, SDL_SCANCODE_F10, kNone, KeyRoute::kProgram},
+      {"Alt+F6", SDLK_F6, SDL_SCANCODE_F6, kAlt, KeyRoute::kProgram},
   };
   for (const auto& c : cases)
     EXPECT_EQ(
-        platform::window_key(platform::sdl_key(c.sym, c.scancode), platform::sdl_modifiers(c.mod)),
+        platform::route_key(platform::Host::kWindow,
+                            {platform::sdl_key(c.sym, c.scancode), platform::sdl_modifiers(c.mod)},
+                            [] { return false; }),
         c.expected)
         << c.what;
 }

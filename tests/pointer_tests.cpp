@@ -202,6 +202,80 @@ TEST_F(PointerScreens, clicks_give_nothing_where_no_key_would_act_on_what_they_h
   }
 }
 
+// A display's pointer events routed to the type-ahead buffer: a click at the menu queues what
+// its strokes are; a drag, a cancelled press or a click while keys are queued queue nothing.
+TEST_F(PointerScreens, routed_pointer_events_queue_a_clicks_strokes_and_nothing_else) {
+  using platform::pointer::PointerEvent;
+  const Point novo = on_button(1), graficos = on_button(7);
+  struct Event {
+    PointerEvent what;
+    Point p;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Event> events;
+    bool reading;
+    int queued_before;  // strokes already in the buffer
+    Keys want;          // the buffer's codes after the events
+    int strokes;        // the strokes the events queued
+  } cases[] = {
+      {"a click on Graficos",
+       {{PointerEvent::kDown, graficos}, {PointerEvent::kUp, graficos}},
+       true,
+       0,
+       {0, 75, 0, 75, 13},
+       3},
+      {"a click on Novo, moved a little",
+       {{PointerEvent::kDown, novo},
+        {PointerEvent::kMove, Point{novo.x + 3, 41}},
+        {PointerEvent::kUp, Point{novo.x + 3, 41}}},
+       true,
+       0,
+       {13},
+       1},
+      {"a drag from Novo to Graficos",
+       {{PointerEvent::kDown, novo},
+        {PointerEvent::kMove, Point{400, 40}},
+        {PointerEvent::kUp, graficos}},
+       true,
+       0,
+       {},
+       0},
+      {"a press the system took over",
+       {{PointerEvent::kDown, novo}, {PointerEvent::kCancel, novo}, {PointerEvent::kUp, novo}},
+       true,
+       0,
+       {},
+       0},
+      {"the program busy",
+       {{PointerEvent::kDown, novo}, {PointerEvent::kUp, novo}},
+       false,
+       0,
+       {},
+       0},
+      {"a key still queued",
+       {{PointerEvent::kDown, novo}, {PointerEvent::kUp, novo}},
+       true,
+       1,
+       {'x'},
+       0},
+  };
+  rerun({});
+  for (const Case& c : cases) {
+    platform::pointer::Gesture gesture;
+    platform::KeyQueue keys;
+    for (int i = 0; i < c.queued_before; ++i) keys.push(platform::plain('x'));
+    int queued = 0;
+    for (const Event& e : c.events)
+      queued += platform::pointer::route_pointer(gesture, e.what, 1, e.p, true,
+                                                 platform::framebuffer(), c.reading, keys);
+    Keys got;
+    while (!keys.empty()) got.push_back(keys.pop());
+    EXPECT_EQ(got, c.want) << c.what;
+    EXPECT_EQ(queued, c.strokes) << c.what;
+  }
+}
+
 // Gestures as sequences of pointer events; each case says whether its last release clicks.
 TEST(pointer, only_a_lone_primary_press_released_near_where_it_began_clicks) {
   enum Kind { Down, DownSecondary, Move, Up, Cancel, Spoil };

@@ -194,11 +194,4 @@ bool program_takes(const KeyCodes& codes) {
   return false;
 }
 
-WindowKey window_key(Key key, Modifiers mods) {
-  if (key == function_key(12)) return WindowKey::kPicture;
-  if (key == function_key(11)) return WindowKey::kFullScreen;
-  if (mods.alt && (key == Key::kEnter || key == Key::kKeypadEnter)) return WindowKey::kFullScreen;
-  return WindowKey::kNone;
-}
-
 }  // namespace platform

@@ -106,10 +106,4 @@ bool program_compares(uint8_t code);
 // for an extended key its scan code (the 0 before it matches nothing), is one it compares.
 bool program_takes(const KeyCodes& codes);
 
-// The keys the desktop window itself acts on instead of passing them to the program: F11 and
-// Alt+Enter toggle full screen, F12 keeps a picture of the screen. The console reports none of
-// them, so the program loses nothing.
-enum class WindowKey { kNone, kFullScreen, kPicture };
-WindowKey window_key(Key key, Modifiers mods);
-
 }  // namespace platform

@@ -183,4 +183,24 @@ void Gesture::cancel(int id) {
   spoiled_ = true;
 }
 
+int route_pointer(Gesture& gesture, PointerEvent event, int id, std::optional<Point> p,
+                  bool primary, const uint8_t* framebuffer, bool reading, KeyQueue& keys) {
+  Point pressed;
+  switch (event) {
+    case PointerEvent::kDown:
+      gesture.down(id, p, primary);
+      return 0;
+    case PointerEvent::kMove:
+      gesture.move(id, p);
+      return 0;
+    case PointerEvent::kUp:
+      if (!gesture.up(id, p, &pressed)) return 0;
+      return queue(click_strokes(framebuffer, pressed, *p, reading && keys.empty()), keys);
+    case PointerEvent::kCancel:
+      gesture.cancel(id);
+      return 0;
+  }
+  return 0;
+}
+
 }  // namespace platform::pointer

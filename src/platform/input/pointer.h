@@ -84,4 +84,12 @@ class Gesture {
   bool spoiled_ = false;
 };
 
+// One pointer event of a display, routed through `gesture` to the type-ahead buffer: a release
+// that ends a click queues its strokes (click_strokes, on `framebuffer`). `reading`: the program
+// is blocked reading a key; with keys still queued the screen may not be the one it will read
+// them on, so a click then types nothing. Returns the strokes queued.
+enum class PointerEvent { kDown, kMove, kUp, kCancel };
+int route_pointer(Gesture& gesture, PointerEvent event, int id, std::optional<Point> p,
+                  bool primary, const uint8_t* framebuffer, bool reading, KeyQueue& keys);
+
 }  // namespace platform::pointer

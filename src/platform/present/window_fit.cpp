@@ -32,6 +32,26 @@ Rect refit_window(const Rect& window, const Rect& usable, const Frame& frame) {
   return r;
 }
 
+static_assert(kMinimumWindow.w == kWidth && kMinimumWindow.h == kHeight, "the screen at scale 1");
+
+Size first_window(const Rect& usable) {
+  const Placement first = place(usable.w, usable.h, true);
+  return Size{std::max(first.w, kMinimumWindow.w), std::max(first.h, kMinimumWindow.h)};
+}
+
+FramedFirst frame_first_window(Size size, const Rect& usable, const Frame& frame) {
+  FramedFirst out;
+  const int room_w = usable.w - frame.left - frame.right;
+  const int room_h = usable.h - frame.top - frame.bottom;
+  if (size.w <= room_w && size.h <= room_h) return out;
+  out.resize = true;
+  out.window = refit_window(Rect{usable.x, usable.y, size.w, size.h}, usable, frame);
+  // Below 640x480 the text shows at the fraction that fits.
+  if (out.window.w < kMinimumWindow.w || out.window.h < kMinimumWindow.h)
+    out.minimum = Size{out.window.w, out.window.h};
+  return out;
+}
+
 int x_screen_of(const char* display) {
   if (!display) return 0;
   const char* colon = std::strrchr(display, ':');

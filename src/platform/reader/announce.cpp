@@ -27,16 +27,6 @@ bool axis_label(const TextRun& r) {
   return view::axis_label_at(r.x, r.y);
 }
 
-std::string join(const std::vector<std::string>& parts, const char* between) {
-  std::string out;
-  for (const std::string& p : parts) {
-    if (p.empty()) continue;
-    if (!out.empty()) out += between;
-    out += p;
-  }
-  return out;
-}
-
 std::vector<std::string> texts_in(const std::vector<TextRun>& runs, const Box& box) {
   std::vector<std::string> out;
   for (const TextRun& r : runs)
@@ -46,12 +36,12 @@ std::vector<std::string> texts_in(const std::vector<TextRun>& runs, const Box& b
 
 // A panel as one sentence: its name, then the kind and the equation, then the analysis.
 std::string panel_sentence(const PanelView& p) {
-  if (p.editing) return join({p.name + ":", join(p.lines, " "), p.editor}, " ");
+  if (p.editing) return joined({p.name + ":", joined(p.lines, " "), p.editor}, " ");
   if (p.lines.empty()) return p.name + ": vazia";
-  std::string head = join({p.lines[0], p.lines.size() > 1 ? p.lines[1] : ""}, " ");
+  std::string head = joined({p.lines[0], p.lines.size() > 1 ? p.lines[1] : ""}, " ");
   std::vector<std::string> rest(p.lines.begin() + std::min<size_t>(2, p.lines.size()),
                                 p.lines.end());
-  return p.name + ": " + join({head, join(rest, " ")}, ". ");
+  return p.name + ": " + joined({head, joined(rest, " ")}, ". ");
 }
 
 const PanelView* current_panel(const ScreenView& v) {
@@ -102,6 +92,16 @@ std::vector<TextRun> text_runs(const std::vector<TextCell>& cells) {
     last_x = c.x;
   }
   return runs;
+}
+
+std::string joined(const std::vector<std::string>& parts, const char* between) {
+  std::string out;
+  for (const std::string& p : parts) {
+    if (p.empty()) continue;
+    if (!out.empty()) out += between;
+    out += p;
+  }
+  return out;
 }
 
 std::string spoken(std::string_view cp850) {
@@ -190,7 +190,7 @@ ScreenView describe(const std::vector<TextCell>& cells, const std::vector<uint8_
           p.current = r.colour == kRed;
         } else if (r.colour == kEditorInk && r.y >= box.top + view::field_row()) {
           p.editing = true;
-          p.editor = join({p.editor, spoken(r.bytes)}, " ");
+          p.editor = joined({p.editor, spoken(r.bytes)}, " ");
         } else {
           if (r.colour == kEditorInk) p.editing = true;
           p.lines.push_back(spoken(r.bytes));
@@ -199,7 +199,7 @@ ScreenView describe(const std::vector<TextCell>& cells, const std::vector<uint8_
       if (p.name.empty()) p.name = spoken(view::panel_caption(k + 1));
       v.panels.push_back(p);
     }
-    v.status = join(texts_in(runs, Box{view::status_box()}), " ");
+    v.status = joined(texts_in(runs, Box{view::status_box()}), " ");
     // Every question of the program ends in its two answers.
     v.question = v.status.ends_with(view::question_ending());
     v.status = markup_as_words(v.status);
@@ -218,14 +218,14 @@ ScreenView describe(const std::vector<TextCell>& cells, const std::vector<uint8_
   std::vector<std::string> hint;
   for (const TextRun& r : runs)
     if (!axis_label(r) && !spoken(r.bytes).empty()) hint.push_back(spoken(r.bytes));
-  v.hint = markup_as_words(join(hint, " "));
+  v.hint = markup_as_words(joined(hint, " "));
   if (v.hint.empty() && !curves.empty()) {
     const int n = static_cast<int>(board.size());
     const std::vector<int> drawn = curve_equations(curves, board);
     const int at = drawn.empty() ? -1 : drawn.back();
     if (n > 0 && at >= 0)
       v.progress = "desenhando a equação " + std::to_string(at + 1) + " de " + std::to_string(n) +
-                   ": " + join({board[at].kind, board[at].text}, ", ");
+                   ": " + joined({board[at].kind, board[at].text}, ", ");
     else
       v.progress = "desenhando a curva " + std::to_string(curves.size());
   }
@@ -317,7 +317,7 @@ std::vector<Utterance> utterances(const std::vector<Announcement>& batch) {
   std::vector<std::string> polite;
   for (const Announcement& a : batch)
     if (!a.assertive) polite.push_back(ended(a.text));
-  if (!polite.empty()) out.push_back(Utterance{join(polite, " "), false});
+  if (!polite.empty()) out.push_back(Utterance{joined(polite, " "), false});
   for (const Announcement& a : batch)
     if (a.assertive) out.push_back(Utterance{a.text, true});
   return out;

@@ -25,6 +25,9 @@ std::vector<TextRun> text_runs(const std::vector<TextCell>& cells);
 // spaces are collapsed and trimmed.
 std::string spoken(std::string_view cp850);
 
+// The parts that say something, in order, with `between` between them: empty parts are left out.
+std::string joined(const std::vector<std::string>& parts, const char* between);
+
 // The screen's key markup read as words: "<ENTER>" as "Enter", "<ESC>" as "Esc", and the
 // answers "<S>im <N>ão" as "S para sim, N para não". The rest of the text is left as it is.
 std::string markup_as_words(std::string_view text);

@@ -117,16 +117,6 @@ std::string root_near(const Curve& curve, int col) {
   return best ? *best : "";
 }
 
-std::string joined(const std::vector<std::string>& parts, const char* between) {
-  std::string out;
-  for (const std::string& p : parts) {
-    if (p.empty()) continue;
-    if (!out.empty()) out += between;
-    out += p;
-  }
-  return out;
-}
-
 trace::Voice voice_of(int col, const std::vector<Run>& runs, size_t i) {
   return i < runs.size() ? trace::voice_at(col, middle(runs[i])) : trace::Voice{};
 }
