@@ -13,23 +13,23 @@ var curvanaBridge = (function () {
 
   // ---- The runtime ----
 
-  // Called in this order once the runtime is initialised, before the program's main runs.
-  const whenReady = [];
-  bridge.onReady = function (fn) {
-    if (bridge.ready) fn();
-    else whenReady.push(fn);
-  };
+  // No module of the page calls another as it loads: what the runtime tells goes from here to
+  // the module that answers it, looked up when it comes, so the scripts' order does not matter.
+
+  // Once the runtime is initialised, before the program's main runs, in this order: a link's set
+  // of equations waits to be typed (web/share.js), the pace knows whether the page is hidden
+  // (web/visibility.js), the audio trace is on when it was left on (web/sound.js).
   Module.onRuntimeInitialized = function () {
     bridge.ready = true;
-    for (const fn of whenReady.splice(0)) fn();
+    curvanaShare.programReady();
+    curvanaVisibility.programReady();
+    curvanaSound.programReady();
   };
 
   // The program's text output (its start-up failure screen), one byte at a time, and the
-  // runtime's abort with its reason.
-  bridge.onOutput = function (byteFn, abortFn) {
-    Module.stdout = byteFn;
-    Module.onAbort = abortFn;
-  };
+  // runtime's abort with its reason (web/glue.js).
+  Module.stdout = (byte) => curvanaPage.print(byte);
+  Module.onAbort = (what) => curvanaPage.abort(what);
   Module.printErr = (text) => console.warn(text);
   Module.stdin = () => null;  // no terminal: a key read in text mode is end of input
 

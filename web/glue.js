@@ -141,13 +141,15 @@ var curvanaPage = (function () {
 
   // The text screen of the start-up failure path, one byte at a time: its last line ends without
   // a line break and is shown all the same.
-  function print_byte(byte) {
+  page.print = function (byte) {
     if (byte === null || byte === undefined) return;
     page.output += String.fromCharCode(byte);
     if (!page.running) fail(page.output.trim());
-  }
-
-  curvanaBridge.onOutput(print_byte, (what) => fail(page.output + "\nErro interno: " + what));
+  };
+  // The runtime stopped with an error of its own.
+  page.abort = function (what) {
+    fail(page.output + "\nErro interno: " + what);
+  };
   page.wakeUp = wakeUp;  // for the page's other ways in: the keypad, taps on the canvas
 
   // The page's script stands at the end of its body, so the elements are there already.

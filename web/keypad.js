@@ -21,12 +21,13 @@
     return choice === "1" || (choice !== "0" && coarse.matches);
   }
 
-  function apply() {
+  function apply(e) {
     const on = shown();
     document.documentElement.dataset.keypad = on ? "on" : "off";
     toggle.setAttribute("aria-pressed", String(on));
-    // The stage changed size: the picture is fitted to it again.
-    window.dispatchEvent(new Event("resize"));
+    // The stage changed size: the picture is fitted to it again (as the page loads it is yet to
+    // be placed).
+    if (e !== "loading") window.dispatchEvent(new Event("resize"));
   }
 
   toggle.addEventListener("click", (e) => {
@@ -69,5 +70,5 @@
     }, true);
   }
 
-  apply();
+  apply("loading");
 })();

@@ -55,11 +55,11 @@ var curvanaShare = (function () {
   }
 
   // Before the program's first key: the link's set waits to be typed.
-  curvanaBridge.onReady(() => {
+  share.programReady = function () {
     const message = verdict(location.hash, true);
     // Before the program runs: the page fits the controls with the note when it opens.
     if (message) refused(message);
-  });
+  };
 
   window.addEventListener("hashchange", () => {
     if (location.href === shownHref) return;

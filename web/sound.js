@@ -178,7 +178,7 @@ var curvanaSound = (function () {
     } catch (e) {
       // storage refused (a private window): the choice lasts for this page only
     }
-    curvanaBridge.trace(on);
+    if (sound.ready) curvanaBridge.trace(on);
     if (on) startAudio();
     else fadeOut(), (anchor = null);
     if (spoken) announce(on ? "Som ligado: o traçado das curvas é tocado." : "Som desligado.");
@@ -191,10 +191,11 @@ var curvanaSound = (function () {
     remembered = localStorage.getItem("curvana.som") === "1";
   } catch (e) {}
 
-  // The program can be asked once it is ready.
-  curvanaBridge.onReady(() => {
+  // The program's exports can be called once it is ready (web/bridge.js calls this).
+  sound.programReady = function () {
+    sound.ready = true;
     if (sound.on) curvanaBridge.trace(true);
-  });
+  };
 
   const button = document.getElementById("som");
   if (button) {

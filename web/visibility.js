@@ -1,5 +1,5 @@
 // Tells the pace of delay whether the page can be seen: hidden (a background tab, minimised, covered) or frozen by the browser.
-(function () {
+var curvanaVisibility = (function () {
   let ready = false, frozen = false;
   function tell() {
     if (ready) curvanaBridge.pageHidden(frozen || document.visibilityState === "hidden");
@@ -13,8 +13,10 @@
     frozen = false;
     tell();
   });
-  curvanaBridge.onReady(() => {
-    ready = true;
-    tell();  // a page opened in a background tab starts hidden
-  });
+  return {
+    programReady() {
+      ready = true;
+      tell();  // a page opened in a background tab starts hidden
+    },
+  };
 })();

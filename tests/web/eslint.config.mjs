@@ -23,11 +23,13 @@ const runtime = {
   Module: "readonly", HEAP32: "readonly", HEAPU8: "readonly", HEAPF64: "readonly",
   stringToUTF8: "readonly", UTF8ToString: "readonly", lengthBytesUTF8: "readonly",
 };
-// The page's modules: each defines one of these, and the others call it by its name.
+// The page's modules: each defines one of these, and the others call it by its name (only once
+// the page has loaded: none calls another as it loads, web/bridge.js).
 const page = {
   curvanaCannotRun: "readonly", curvanaBridge: "readonly", curvanaPage: "readonly",
   curvanaFit: "readonly", curvanaA11y: "readonly", curvanaSound: "readonly", curvanaShare: "readonly",
   curvanaUnavailable: "readonly", curvanaPicture: "readonly", curvanaIme: "readonly",
+  curvanaVisibility: "readonly",
 };
 // The browser's names that the page uses.
 const browser = Object.fromEntries([
