@@ -61,13 +61,17 @@ var curvanaBridge = (function () {
     return _curvana_key(mods);
   }
 
-  // A key press by its `key` and `code` names and its modifiers ({ctrl, alt, shift, altgr}):
-  // the codes it gives, whether the program takes it (then they are queued) and whether the page
-  // keeps it from the browser all the same.
-  bridge.key = function (key, code, mods) {
-    const r = named(key, code, (mods.ctrl ? 1 : 0) | (mods.alt ? 2 : 0) | (mods.shift ? 4 : 0) |
-                               (mods.altgr ? 8 : 0));
-    return { codes: codes(r), taken: ((r >> 24) & 1) === 1, kept: ((r >> 25) & 1) === 1 };
+  // Where a key press goes, as the program's key routing decides (src/platform/input/key_route.h),
+  // by its `key` and `code` names and what is held or focused ({ctrl, alt, shift, altgr, meta,
+  // composing, onControl}): {route, codes}, the route one of "fullScreen", "program" (its codes
+  // are queued), "held" (kept from the browser, given to nobody) or "browser"; the codes when the
+  // press was offered to the program.
+  const ROUTES = ["fullScreen", "picture", "program", "held", "browser"];
+  bridge.key = function (key, code, how) {
+    const r = named(key, code, (how.ctrl ? 1 : 0) | (how.alt ? 2 : 0) | (how.shift ? 4 : 0) |
+                               (how.altgr ? 8 : 0) | (how.meta ? 16 : 0) | (how.composing ? 32 : 0) |
+                               (how.onControl ? 64 : 0));
+    return { route: ROUTES[(r >> 24) & 7], codes: codes(r) };
   };
   // A character typed as text (an input method's), as the key that gives it: its codes.
   bridge.character = function (ch) {

@@ -54,23 +54,20 @@ var curvanaPage = (function () {
   // The program's keys (web/keyboard.js calls this in its turn).
   page.key = function (e) {
     if (!page.running) return;  // the closing screen keeps the browser's own keys
-    if (e.key === "F11" || (e.altKey && e.key === "Enter")) {
-      e.preventDefault();
-      if (!e.repeat) toggleFullscreen();
-      return;
-    }
-    // Cmd shortcuts on a Mac and keys composing a character belong to the browser, and so do
-    // the keys typed on a control of the page reached with Tab (a control only clicked keeps
-    // the program's keys).
-    if (e.metaKey || e.isComposing || onControl()) return;
-    const mods = { ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey,
-                   altgr: !!(e.getModifierState && e.getModifierState("AltGraph")) };
-    // The program decides which keys it takes, and which few the page keeps from the browser
-    // without giving them to the program; every other key is the browser's.
-    const k = curvanaBridge.key(e.key, e.code, mods);
-    if (!k.taken && !k.kept) return;
+    // The program decides where the key goes (src/platform/input/key_route.h): F11 and
+    // Alt+Enter toggle full screen; Cmd shortcuts on a Mac, keys composing a character and the
+    // keys typed on a control of the page reached with Tab (a control only clicked keeps the
+    // program's keys) are the browser's; the keys the program takes are its own, and a few are
+    // held from the browser without going to the program; every other key is the browser's.
+    const k = curvanaBridge.key(e.key, e.code, {
+      ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey,
+      altgr: !!(e.getModifierState && e.getModifierState("AltGraph")),
+      meta: e.metaKey, composing: e.isComposing, onControl: onControl(),
+    });
+    if (k.route === "browser") return;
     e.preventDefault();
-    if (k.taken) wakeUp();
+    if (k.route === "fullScreen" && !e.repeat) toggleFullscreen();
+    if (k.route === "program") wakeUp();
   };
 
   page.open = function () {

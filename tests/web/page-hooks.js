@@ -19,7 +19,7 @@
   const key = bridge.key;
   bridge.key = function () {
     const k = key.apply(bridge, arguments);
-    if (k.codes.length > 0) log({ codes: k.codes, prevented: k.taken || k.kept });
+    if (k.codes.length > 0) log({ codes: k.codes, prevented: k.route === "program" || k.route === "held" });
     return k;
   };
   const character = bridge.character;

@@ -55,18 +55,23 @@ EMSCRIPTEN_KEEPALIVE char* curvana_key_names() {
   return &key_names[0][0];
 }
 
-// The key event named in the buffers, with modifier bits 1 Ctrl, 2 Alt, 4 Shift, 8 AltGr. Returns
-// its codes, the count in bits 0 to 7 and the codes in bits 8 to 15 and 16 to 23, and sets bit 24
-// when the program takes the key: then its codes are queued and the page keeps the key from the
-// browser; bit 25 when the page keeps it without giving it to the program; otherwise the browser
-// acts on it as on any page.
-EMSCRIPTEN_KEEPALIVE int curvana_key(int modifiers) {
+// The key event named in the buffers, with bits 1 Ctrl, 2 Alt, 4 Shift, 8 AltGr, 16 Cmd or the
+// Windows key, 32 an input method composing, 64 a control of the page focused by Tab. Returns
+// where it goes from bit 24 on (platform::KeyRoute: 0 full screen, 2 the program, 3 held from the
+// browser and given to nobody, 4 the browser) and, when it was offered to the program, its codes:
+// the count in bits 0 to 7, the codes in bits 8 to 15 and 16 to 23.
+EMSCRIPTEN_KEEPALIVE int curvana_key(int flags) {
   key_names[0][31] = key_names[1][31] = 0;
   platform::Modifiers mods;
-  mods.ctrl = (modifiers & 1) != 0;
-  mods.alt = (modifiers & 2) != 0;
-  mods.shift = (modifiers & 4) != 0;
-  return platform::page::key(key_names[0], key_names[1], mods, (modifiers & 8) != 0);
+  mods.ctrl = (flags & 1) != 0;
+  mods.alt = (flags & 2) != 0;
+  mods.shift = (flags & 4) != 0;
+  platform::page::PageKey how;
+  how.altgr = (flags & 8) != 0;
+  how.meta = (flags & 16) != 0;
+  how.composing = (flags & 32) != 0;
+  how.on_control = (flags & 64) != 0;
+  return platform::page::key(key_names[0], key_names[1], mods, how);
 }
 
 // A pointer event on the canvas (web/pointer.js): `kind` 0 down, 1 move, 2 up, 3 cancelled, at

@@ -14,10 +14,17 @@ namespace platform::page {
 
 // ---- Asked by the page (display_web.cpp) ----
 
-// A key press named by the KeyboardEvent's `key` and `code`: its codes (count, then the codes in
-// bits 8 to 23), in bit 24 whether the program takes it (then they are queued), in bit 25 whether
-// the page keeps it from the browser all the same.
-int key(const char* key, const char* code, Modifiers mods, bool altgr);
+// What else the page tells of a key press.
+struct PageKey {
+  bool altgr = false;       // the layout's AltGr is held
+  bool meta = false;        // Cmd or the Windows key is held
+  bool composing = false;   // an input method is composing
+  bool on_control = false;  // a control of the page reached with Tab has the focus
+};
+// A key press named by the KeyboardEvent's `key` and `code`: the codes it gives when it was
+// offered to the program (count, then the codes in bits 8 to 23; then they are queued when the
+// program takes them) and where it goes from bit 24 on (a KeyRoute, platform/input/key_route.h).
+int key(const char* key, const char* code, Modifiers mods, const PageKey& how);
 int keys_waiting();
 // A pointer event on the canvas (kind 0 down, 1 move, 2 up, 3 cancelled) at device pixel (x, y)
 // of its w x h box; returns the key strokes it queued.
