@@ -396,3 +396,39 @@ TEST(DesktopConversion, a_rectangle_converts_exactly_as_the_whole_screen_does_th
 }
 
 }  // namespace
+
+namespace {
+
+// The window's present path writes a surface of four 8-bit channels in the order its format
+// gives: every palette colour, black and the alpha as SDL itself maps them, and the formats the
+// path cannot write are told apart.
+TEST(DesktopConversion, the_pixel_order_of_every_32_bit_format_maps_colours_as_sdl_does) {
+  const struct {
+    Uint32 format;
+    bool lanes;
+  } formats[] = {
+      {SDL_PIXELFORMAT_ARGB8888, true},     {SDL_PIXELFORMAT_RGBA8888, true},
+      {SDL_PIXELFORMAT_ABGR8888, true},     {SDL_PIXELFORMAT_BGRA8888, true},
+      {SDL_PIXELFORMAT_RGB888, true},       {SDL_PIXELFORMAT_BGR888, true},
+      {SDL_PIXELFORMAT_RGBX8888, true},     {SDL_PIXELFORMAT_BGRX8888, true},
+      {SDL_PIXELFORMAT_ARGB2101010, false}, {SDL_PIXELFORMAT_RGB565, false},
+      {SDL_PIXELFORMAT_RGB24, false},
+  };
+  for (const auto& f : formats) {
+    SDL_PixelFormat* format = SDL_AllocFormat(f.format);
+    ASSERT_NE(format, nullptr) << SDL_GetPixelFormatName(f.format);
+    EXPECT_EQ(platform::sdl::lanes_of_bytes(format), f.lanes) << SDL_GetPixelFormatName(f.format);
+    if (f.lanes) {
+      uint32_t colours[16];
+      platform::sdl::map_palette(format, colours);
+      const platform::PixelOrder order = platform::sdl::pixel_order(format);
+      for (int i = 0; i < 16; ++i)
+        EXPECT_EQ(order.pixel(platform::palette_rgb(i)), colours[i])
+            << SDL_GetPixelFormatName(f.format) << ", colour " << i;
+      EXPECT_EQ(order.pixel(0), SDL_MapRGB(format, 0, 0, 0)) << SDL_GetPixelFormatName(f.format);
+    }
+    SDL_FreeFormat(format);
+  }
+}
+
+}  // namespace

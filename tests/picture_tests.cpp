@@ -1,13 +1,17 @@
 // Pictures of the screen: the PNG files are exactly the framebuffer, their names and their folder.
 #include <png.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <algorithm>
 #include <cerrno>
+#include <iterator>
 #include <set>
 
+#include "platform/picture/palette_png.h"
 #include "platform/picture/picture.h"
 #include "support/fixture.h"
 
@@ -322,3 +326,131 @@ TEST(PictureNote, a_long_folder_keeps_its_end_within_the_screens_columns) {
 }
 
 }  // namespace
+
+namespace {
+
+uint32_t big_endian(const std::vector<uint8_t>& b, size_t at) {
+  return uint32_t{b[at]} << 24 | uint32_t{b[at + 1]} << 16 | uint32_t{b[at + 2]} << 8 | b[at + 3];
+}
+
+std::vector<uint8_t> file_bytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+}  // namespace
+
+// The chunks as zlib checks them, independently of the writer: the signature, IHDR of four bits
+// a palette pixel, the 16 colours, the image data inflating to filtered rows of packed indices,
+// IEND, and nothing else.
+TEST_F(Picture, the_file_is_a_four_bit_palette_png_of_four_chunks_with_their_checksums) {
+  draw_screen();
+  for (int scale : {1, platform::kPrintScale}) {
+    SCOPED_TRACE(scale);
+    const std::vector<uint8_t> png =
+        platform::palette_png(platform::framebuffer(), 640, 480, 640, scale);
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(std::vector<uint8_t>(png.begin(), png.begin() + 8),
+              (std::vector<uint8_t>{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'}));
+    std::vector<std::string> types;
+    std::vector<uint8_t> header, palette, data;
+    for (size_t at = 8; at + 12 <= png.size();) {
+      const uint32_t length = big_endian(png, at);
+      ASSERT_LE(at + 12 + length, png.size());
+      const std::string type(png.begin() + at + 4, png.begin() + at + 8);
+      types.push_back(type);
+      const uint32_t crc = static_cast<uint32_t>(crc32(0, png.data() + at + 4, length + 4));
+      EXPECT_EQ(big_endian(png, at + 8 + length), crc) << type;
+      std::vector<uint8_t> body(png.begin() + at + 8, png.begin() + at + 8 + length);
+      if (type == "IHDR") header = body;
+      if (type == "PLTE") palette = body;
+      if (type == "IDAT") data.insert(data.end(), body.begin(), body.end());
+      at += 12 + length;
+    }
+    EXPECT_EQ(types, (std::vector<std::string>{"IHDR", "PLTE", "IDAT", "IEND"}));
+    ASSERT_EQ(header.size(), 13u);
+    EXPECT_EQ(big_endian(header, 0), 640u * scale);
+    EXPECT_EQ(big_endian(header, 4), 480u * scale);
+    EXPECT_EQ(std::vector<uint8_t>(header.begin() + 8, header.end()),
+              (std::vector<uint8_t>{4, 3, 0, 0, 0}));
+    ASSERT_EQ(palette.size(), 48u);
+    for (int i = 0; i < 16; ++i)
+      EXPECT_EQ(
+          uint32_t{palette[3 * i]} << 16 | uint32_t{palette[3 * i + 1]} << 8 | palette[3 * i + 2],
+          platform::palette_rgb(i));
+    const size_t row = 1 + 320 * scale;
+    std::vector<uint8_t> rows(row * 480 * scale + 1);
+    uLongf size = rows.size();
+    ASSERT_EQ(uncompress(rows.data(), &size, data.data(), data.size()), Z_OK);
+    ASSERT_EQ(size, row * 480 * scale);
+    const std::vector<uint8_t> screen = snapshot();
+    int wrong = 0;
+    for (int y = 0; y < 480 * scale; ++y) {
+      wrong += rows[y * row] != 0;  // no filter
+      for (int x = 0; x < 640 * scale; ++x) {
+        const uint8_t pair = rows[y * row + 1 + x / 2];
+        wrong += (x % 2 ? pair & 15 : pair >> 4) != screen[(y / scale) * 640 + x / scale];
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
+// The icons' rectangles: any width (an odd one ends its rows in half a byte), rows a stride
+// apart, any scale.
+TEST(PalettePng, any_rectangle_of_a_larger_picture_at_any_scale) {
+  std::vector<uint8_t> pixels(7 * 4);
+  for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>((i * 5) % 16 | 0x30);
+  struct Case {
+    int width, height, scale;
+  } cases[] = {{7, 4, 1}, {5, 3, 1}, {5, 3, 3}, {1, 1, 2}, {2, 4, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " x" +
+                 std::to_string(c.scale));
+    const std::string path = scratch("rectangle.png");
+    std::string error;
+    ASSERT_TRUE(
+        platform::write_indexed_png(path, pixels.data(), c.width, c.height, 7, c.scale, error))
+        << error;
+    PaletteImage image;
+    ASSERT_TRUE(read_palette_png(path, image));
+    ASSERT_EQ(image.width, c.width * c.scale);
+    ASSERT_EQ(image.height, c.height * c.scale);
+    for (int y = 0; y < image.height; ++y)
+      for (int x = 0; x < image.width; ++x)
+        ASSERT_EQ(image.indices[y * image.width + x], pixels[(y / c.scale) * 7 + x / c.scale] & 15)
+            << x << "," << y;
+    std::filesystem::remove(path);
+  }
+}
+
+// What the page downloads (picture_files, compiled into it) is what F12 writes, byte for byte,
+// under the names F12 gives when no file is in the way.
+TEST_F(Picture, the_pages_pair_is_f12s_files_byte_for_byte) {
+  draw_screen();
+  std::tm when{};
+  when.tm_year = 2026 - 1900, when.tm_mon = 11, when.tm_mday = 22;
+  when.tm_hour = 13, when.tm_min = 45, when.tm_sec = 1;
+  const std::string folder = scratch("pair");
+  std::filesystem::create_directories(folder);
+  platform::PictureFileSystem fs;
+  fs.exists = [](const std::string& p) { return std::filesystem::exists(p); };
+  fs.writable = [](const std::string&) { return true; };
+  fs.write = [](const std::string& path, int scale) {
+    std::string error;
+    int failure = 0;
+    platform::write_screen_png(path, platform::framebuffer(), scale, error, &failure);
+    return failure;
+  };
+  fs.remove = [](const std::string& p) { std::filesystem::remove(p); };
+  const platform::PictureResult saved = platform::save_picture_pair(folder, "", when, fs);
+  ASSERT_TRUE(saved.saved) << saved.reason;
+  const auto page = platform::picture_files(platform::framebuffer(), when);
+  EXPECT_EQ(page[0].name, "curvana-2026-12-22-134501.png");
+  EXPECT_EQ(page[1].name, "curvana-2026-12-22-134501-4x.png");
+  EXPECT_EQ(folder + "/" + page[0].name, saved.exact);
+  EXPECT_EQ(folder + "/" + page[1].name, saved.print);
+  EXPECT_TRUE(page[0].bytes == file_bytes(saved.exact)) << "the exact picture";
+  EXPECT_TRUE(page[1].bytes == file_bytes(saved.print)) << "the 4x copy";
+  std::filesystem::remove_all(folder);
+}

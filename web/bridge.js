@@ -63,14 +63,14 @@ var curvanaBridge = (function () {
 
   // Where a key press goes, as the program's key routing decides (src/platform/input/key_route.h),
   // by its `key` and `code` names and what is held or focused ({ctrl, alt, shift, altgr, meta,
-  // composing, onControl}): {route, codes}, the route one of "fullScreen", "program" (its codes
-  // are queued), "held" (kept from the browser, given to nobody) or "browser"; the codes when the
-  // press was offered to the program.
-  const ROUTES = ["fullScreen", "picture", "program", "held", "browser"];
+  // composing, onControl, ended}): {route, codes}, the route one of "fullScreen", "wholeScale"
+  // (the "Escala inteira" control), "program" (its codes are queued), "held" (kept from the
+  // browser, given to nobody) or "browser"; the codes when the press was offered to the program.
+  const ROUTES = ["fullScreen", "picture", "wholeScale", "program", "held", "browser"];
   bridge.key = function (key, code, how) {
     const r = named(key, code, (how.ctrl ? 1 : 0) | (how.alt ? 2 : 0) | (how.shift ? 4 : 0) |
                                (how.altgr ? 8 : 0) | (how.meta ? 16 : 0) | (how.composing ? 32 : 0) |
-                               (how.onControl ? 64 : 0));
+                               (how.onControl ? 64 : 0) | (how.ended ? 128 : 0));
     return { route: ROUTES[(r >> 24) & 7], codes: codes(r) };
   };
   // A character typed as text (an input method's), as the key that gives it: its codes.
@@ -103,18 +103,17 @@ var curvanaBridge = (function () {
   bridge.redraw = () => _curvana_redraw();
   bridge.pageHidden = (hidden) => _curvana_page_hidden(hidden ? 1 : 0);
 
-  // The screen as palette indices (a copy, 640x480, row by row) and the palette as [r, g, b].
-  bridge.framebuffer = function () {
-    const ptr = _curvana_framebuffer();
-    return HEAPU8.slice(ptr, ptr + 640 * 480);
-  };
-  bridge.palette = function () {
-    const colours = [];
-    for (let i = 0; i < 16; i++) {
-      const rgb = _curvana_palette_rgb(i) >>> 0;
-      colours.push([rgb >> 16, (rgb >> 8) & 255, rgb & 255]);
-    }
-    return colours;
+  // The two files F12 writes, of the screen as it stands (web/picture.js): [{name, bytes}], the
+  // exact picture and the 4x copy, their PNG bytes copied out of the program's memory.
+  bridge.pictures = function () {
+    _curvana_picture_take();
+    return [0, 1].map((which) => {
+      const bytes = _curvana_picture_bytes(which);
+      return {
+        name: UTF8ToString(_curvana_picture_name(which)),
+        bytes: HEAPU8.slice(bytes, bytes + _curvana_picture_size(which)),
+      };
+    });
   };
 
   // The program's view of its screen and what it said since the last call (web/a11y.js), or
@@ -163,6 +162,11 @@ var curvanaBridge = (function () {
   bridge.trace = function (on) {
     if (bridge.ready) _curvana_trace(on ? 1 : 0);
   };
+  // The synthesiser's constants, in the order src/platform/sound/synth.h gives them.
+  bridge.soundConstants = function () {
+    const ptr = _curvana_sound_constants() >> 3;
+    return Array.from(HEAPF64.subarray(ptr, ptr + _curvana_sound_constants_count()));
+  };
 
   // ---- What the program asks of the page (src/platform/web/bridge.cpp's imports) ----
 
@@ -180,11 +184,13 @@ var curvanaBridge = (function () {
   };
   bridge.waitKey = () => curvanaPage.waitKey();
   bridge.sleep = (ms) => curvanaPage.sleep(ms);
-  // `count` steps of the audio trace, 11 doubles each (src/platform/web/trace_web.cpp).
+  // `count` steps of the audio trace (their fields as src/platform/web/trace_web.cpp lays them
+  // out) in a view of the program's memory from the first on.
   bridge.traceSteps = function (ptr, count) {
-    curvanaSound.steps(HEAPF64.subarray(ptr >> 3, (ptr >> 3) + count * 11), count);
+    curvanaSound.steps(HEAPF64.subarray(ptr >> 3), count);
   };
   bridge.traceRestart = () => curvanaSound.restart();
+  bridge.audioClock = () => curvanaSound.clock();
 
   return bridge;
 })();

@@ -103,16 +103,6 @@ var curvanaFit = (function () {
   }
   setInterval(ratioChanged, 500);
 
-  // Alt+Shift+E and Alt+Shift+T press the buttons; the program never sees those chords (true:
-  // the key is the page's alone, web/keyboard.js).
-  fit.key = function (e) {
-    if (!e.altKey || !e.shiftKey || e.ctrlKey || e.metaKey) return false;
-    const id = { KeyE: "whole", KeyT: "fullscreen" }[e.code];
-    if (!id || !document.getElementById(id)) return false;
-    e.preventDefault();
-    if (!e.repeat) document.getElementById(id).click();
-    return true;
-  };
 
   window.addEventListener("resize", fit.apply);
   document.addEventListener("fullscreenchange", fit.apply);

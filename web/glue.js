@@ -53,20 +53,23 @@ var curvanaPage = (function () {
 
   // The program's keys (web/keyboard.js calls this in its turn).
   page.key = function (e) {
-    if (!page.running) return;  // the closing screen keeps the browser's own keys
+    if (!page.running && !page.ended) return;  // the program is yet to start, or cannot
     // The program decides where the key goes (src/platform/input/key_route.h): F11 and
-    // Alt+Enter toggle full screen; Cmd shortcuts on a Mac, keys composing a character and the
-    // keys typed on a control of the page reached with Tab (a control only clicked keeps the
-    // program's keys) are the browser's; the keys the program takes are its own, and a few are
-    // held from the browser without going to the program; every other key is the browser's.
+    // Alt+Enter toggle full screen; Alt+Shift+T and Alt+Shift+E press "Tela cheia" and "Escala
+    // inteira"; Cmd shortcuts on a Mac, keys composing a character and the keys typed on a
+    // control of the page reached with Tab (a control only clicked keeps the program's keys) are
+    // the browser's, and so is every key on the closing screen; the keys the program takes are
+    // its own, and a few are held from the browser without going to the program; every other key
+    // is the browser's.
     const k = curvanaBridge.key(e.key, e.code, {
       ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey,
       altgr: !!(e.getModifierState && e.getModifierState("AltGraph")),
-      meta: e.metaKey, composing: e.isComposing, onControl: onControl(),
+      meta: e.metaKey, composing: e.isComposing, onControl: onControl(), ended: page.ended,
     });
     if (k.route === "browser") return;
     e.preventDefault();
     if (k.route === "fullScreen" && !e.repeat) toggleFullscreen();
+    if (k.route === "wholeScale" && !e.repeat) document.getElementById("whole").click();
     if (k.route === "program") wakeUp();
   };
 

@@ -1,12 +1,12 @@
 // The page's own "Guardar imagem" control: the screen as it stands, saved as two PNG downloads.
 //
-// The files are the framebuffer itself in its palette colours: one exactly 640x480, and a copy of
-// 4x4 blocks for printing, named with the date and time like the desktop's F12 pictures. F12
-// stays the browser's here; the control is an ordinary button, reached and pressed with the
+// The files are the very bytes F12 writes on the desktop, named and encoded by the program
+// (src/platform/picture/): the framebuffer as a palette PNG, exactly 640x480, and a copy of 4x4
+// blocks for printing, named with the date and time. This module only downloads them. F12 stays
+// the browser's here; the control is an ordinary button, reached and pressed with the
 // keyboard as any other, and the keys pressed on it are its own, never the program's.
 
 var curvanaPicture = (function () {
-  const WIDTH = 640, HEIGHT = 480, PRINT_SCALE = 4;
   const bar = document.getElementById("bar");
   if (!bar) return;
   const button = document.createElement("button");
@@ -20,38 +20,6 @@ var curvanaPicture = (function () {
   // this before the program's handler.
   function key(e) {
     return e.target === button;
-  }
-
-  const two = (n) => String(n).padStart(2, "0");
-  function stamp(d) {
-    return `${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}-` +
-      `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}`;
-  }
-
-  // The screen at `scale` as RGBA pixels, from one copy of the palette indices.
-  function image(indices, scale) {
-    const colours = curvanaBridge.palette();
-    const w = WIDTH * scale, h = HEIGHT * scale;
-    const data = new ImageData(w, h);
-    const out = data.data;
-    for (let y = 0; y < h; y++) {
-      const row = ((y / scale) | 0) * WIDTH;
-      for (let x = 0; x < w; x++) {
-        const c = colours[indices[row + ((x / scale) | 0)] & 15];
-        const o = 4 * (y * w + x);
-        out[o] = c[0], out[o + 1] = c[1], out[o + 2] = c[2], out[o + 3] = 255;
-      }
-    }
-    return data;
-  }
-
-  // putImageData and the PNG encoder keep every value as given: no smoothing, no blending.
-  function png(data) {
-    const canvas = document.createElement("canvas");
-    canvas.width = data.width;
-    canvas.height = data.height;
-    canvas.getContext("2d").putImageData(data, 0, 0);
-    return new Promise((resolve) => canvas.toBlob(resolve, "image/png"));
   }
 
   function download(blob, name) {
@@ -102,17 +70,16 @@ var curvanaPicture = (function () {
     setTimeout(() => window.removeEventListener("blur", lost), WATCH_MS);
   }
 
-  button.addEventListener("click", async () => {
+  button.addEventListener("click", () => {
     button.blur();  // keys go back to the program
     if (!curvanaPage.running) return;
-    // One copy now: a plot in progress goes on drawing while the files are encoded.
-    const indices = curvanaBridge.framebuffer();
-    const name = "curvana-" + stamp(new Date());
-    const exact = await png(image(indices, 1));
-    const print = await png(image(indices, PRINT_SCALE));
+    // Both files of the screen as it is now: a plot in progress goes on drawing afterwards.
+    const files = curvanaBridge.pictures().map((file) => ({
+      name: file.name,
+      blob: new Blob([file.bytes], { type: "image/png" }),
+    }));
     watchFocus();
-    download(exact, name + ".png");
-    download(print, name + "-4x.png");
+    for (const file of files) download(file.blob, file.name);
   });
   return { key };
 })();

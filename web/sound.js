@@ -1,30 +1,35 @@
 // The page's audio trace: plays with Web Audio the plot steps the program hands over, behind the "Som" control.
 //
 // The program (src/platform/web/trace_web.cpp) gives each step its start on the plot's clock, its
-// length, its cue and both voices' pitch, pan and noise flag; this module only turns them into
-// sound, with the desktop synthesiser's levels and glides (src/platform/sound/synth.h): a sine per voice
-// and a soft noise beside it, panned with equal power, each parameter gliding to its new value.
-// Steps are placed on the audio clock a short lead after they were drawn, so the sound keeps in
-// step with the picture; when the plot falls behind or runs ahead of the audio clock (a hidden
-// tab, a busy machine) the placement starts again from now.
+// length, its cue, both voices' pitch, pan and noise flag, and its place on this page's audio
+// clock, by the desktop's schedule (src/platform/sound/schedule.h); this module only turns them
+// into sound, with the desktop synthesiser's levels and glides as the program hands them over
+// (src/platform/sound/synth.h): a sine per voice and a soft noise beside it, panned with equal
+// power, each parameter gliding to its new value.
 
 var curvanaSound = (function () {
-  const TONE = 0.08, NOISE = 0.025, CUE = 0.1;
-  const GAIN_TAU = 0.004, PITCH_TAU = 0.002, NOISE_CUTOFF = 1500;
-  const CURVE_NOTES = [[0, 0.06, 1318.5]];
-  const HINT_NOTES = [[0, 0.12, 880], [0.13, 0.2, 587.33]];
-  const POINT_NOTES = [[0, 0.04, 1760], [0.05, 0.04, 2349.3]];
-  const FIELDS = 11;
-  const LEAD = 0.08;  // seconds between a step drawn and its sound: room for the batches
-  const AHEAD = 0.5;  // further ahead than this, the placement starts again
+  const FIELDS = 13;
+  const AT = 11, RESYNC = 12;  // the step's place on the audio clock, and whether it starts afresh
 
   const sound = {
     on: false,
     log: null,  // when an array, every step received is appended (as an array of its fields)
     ctx: null,
     graph: null,
+    synth: null,  // the synthesiser's constants, from the program once it runs
   };
-  let anchor = null;  // {audio, plot}: the audio time of a plot time
+
+  // The program's constants (src/platform/web/trace_web.h gives their order).
+  function readSynth() {
+    const c = curvanaBridge.soundConstants();
+    const synth = { rate: c[0], tone: c[1], noise: c[2], cue: c[3], gainTau: c[4], pitchTau: c[5], noiseCutoff: c[6], cues: [] };
+    for (let i = 7; i < c.length; i += 1 + 3 * c[i]) {
+      const notes = [];
+      for (let n = 0; n < c[i]; n++) notes.push(c.slice(i + 1 + 3 * n, i + 4 + 3 * n));
+      synth.cues.push(notes);
+    }
+    return synth;
+  }
 
   // The voices' nodes on `ctx`, into `destination`.
   function makeGraph(ctx, destination) {
@@ -40,7 +45,7 @@ var curvanaSound = (function () {
     source.loop = true;
     const soft = ctx.createBiquadFilter();
     soft.type = "lowpass";
-    soft.frequency.value = NOISE_CUTOFF;
+    soft.frequency.value = sound.synth.noiseCutoff;
     source.connect(soft);
     source.start();
     const voices = [0, 1].map(() => {
@@ -75,7 +80,7 @@ var curvanaSound = (function () {
       env.gain.value = 0;
       // sin² rise and fall over the note
       const curve = new Float32Array(65);
-      for (let i = 0; i < curve.length; i++) curve[i] = CUE * Math.pow(Math.sin((Math.PI * i) / 64), 2);
+      for (let i = 0; i < curve.length; i++) curve[i] = sound.synth.cue * Math.pow(Math.sin((Math.PI * i) / 64), 2);
       env.gain.setValueCurveAtTime(curve, at + start, length);
       osc.connect(env).connect(graph.centre);
       osc.start(at + start);
@@ -83,43 +88,50 @@ var curvanaSound = (function () {
     }
   }
 
+  // What was scheduled from `at` on is dropped: the voices hold what they reach by then.
+  function dropFrom(graph, at) {
+    for (const v of graph.voices) {
+      for (const p of [v.tone.gain, v.hiss.gain, v.osc.frequency, v.pan.pan]) p.cancelScheduledValues(at);
+      v.was = null;
+    }
+  }
+
   // Schedules one step (an array of its fields) at audio time `at`.
   function play(graph, f, at) {
-    const cue = f[2];
+    const cue = f[2], synth = sound.synth;
     for (let k = 0; k < 2; k++) {
       const v = graph.voices[k];
       const on = f[3 + 4 * k] !== 0, hz = f[4 + 4 * k], pan = f[5 + 4 * k];
       const noise = f[6 + 4 * k] !== 0;
-      const was = v.was;
-      if (on && hz !== was.hz) {
+      // After a drop every parameter is set afresh.
+      const fresh = v.was === null, was = v.was || { on: false, hz: 0, pan: 0, noise: false };
+      if (on && (fresh || hz !== was.hz)) {
         // A voice that comes on after a silence starts at its own pitch.
         if (!was.on) v.osc.frequency.setValueAtTime(hz, at);
-        else v.osc.frequency.setTargetAtTime(hz, at, PITCH_TAU);
+        else v.osc.frequency.setTargetAtTime(hz, at, synth.pitchTau);
       }
-      if (on && pan !== was.pan) v.pan.pan.setTargetAtTime(pan, at, GAIN_TAU);
-      if (on !== was.on) v.tone.gain.setTargetAtTime(on ? TONE : 0, at, GAIN_TAU);
-      if ((on && noise) !== (was.on && was.noise))
-        v.hiss.gain.setTargetAtTime(on && noise ? NOISE : 0, at, GAIN_TAU);
+      if (on && (fresh || pan !== was.pan)) v.pan.pan.setTargetAtTime(pan, at, synth.gainTau);
+      if (fresh || on !== was.on) v.tone.gain.setTargetAtTime(on ? synth.tone : 0, at, synth.gainTau);
+      if (fresh || (on && noise) !== (was.on && was.noise))
+        v.hiss.gain.setTargetAtTime(on && noise ? synth.noise : 0, at, synth.gainTau);
       v.was = { on, hz: on ? hz : was.hz, pan: on ? pan : was.pan, noise };
     }
-    if (cue === 1) playNotes(graph, CURVE_NOTES, at);
-    if (cue === 2) playNotes(graph, HINT_NOTES, at);
-    if (cue === 3) playNotes(graph, POINT_NOTES, at);
+    if (cue >= 1 && cue <= synth.cues.length) playNotes(graph, synth.cues[cue - 1], at);
   }
+
+  // The audio clock the program places the steps on, in seconds; -1 while no audio runs.
+  sound.clock = function () {
+    return sound.graph && sound.ctx.state === "running" ? sound.ctx.currentTime : -1;
+  };
 
   // Called by the program with `count` steps in `all` (doubles, web/bridge.js).
   sound.steps = function (all, count) {
     for (let i = 0; i < count; i++) {
       const f = Array.from(all.subarray(i * FIELDS, (i + 1) * FIELDS));
       if (sound.log) sound.log.push(f);
-      if (!sound.graph || sound.ctx.state !== "running") continue;
-      const now = sound.ctx.currentTime;
-      let at = anchor ? anchor.audio + (f[0] - anchor.plot) / 1000 : -1;
-      if (at < now + 0.01 || at > now + AHEAD) {
-        anchor = { audio: now + LEAD, plot: f[0] };
-        at = anchor.audio;
-      }
-      play(sound.graph, f, at);
+      if (!sound.graph || f[AT] < 0) continue;
+      if (f[RESYNC]) dropFrom(sound.graph, f[AT]);
+      play(sound.graph, f, f[AT]);
     }
   };
 
@@ -127,25 +139,21 @@ var curvanaSound = (function () {
   // next steps are placed from now.
   sound.restart = function () {
     if (sound.log) sound.log.push("restart");
-    anchor = null;
     if (!sound.graph) return;
-    const now = sound.ctx.currentTime;
-    for (const v of sound.graph.voices) {
-      for (const p of [v.tone.gain, v.hiss.gain, v.osc.frequency, v.pan.pan]) p.cancelScheduledValues(now);
-    }
+    dropFrom(sound.graph, sound.ctx.currentTime);
     fadeOut();
   };
 
   // The scheduling for another context (the test build renders logged steps offline with it).
-  sound.scheduling = { makeGraph, play, GAIN_TAU };
+  sound.scheduling = { makeGraph, play };
 
   function fadeOut() {
     if (!sound.graph) return;
     const now = sound.ctx.currentTime;
     for (const v of sound.graph.voices) {
-      v.tone.gain.setTargetAtTime(0, now, GAIN_TAU);
-      v.hiss.gain.setTargetAtTime(0, now, GAIN_TAU);
-      v.was = { on: false, hz: v.was.hz, pan: v.was.pan, noise: false };
+      v.tone.gain.setTargetAtTime(0, now, sound.synth.gainTau);
+      v.hiss.gain.setTargetAtTime(0, now, sound.synth.gainTau);
+      v.was = v.was && { on: false, hz: v.was.hz, pan: v.was.pan, noise: false };
     }
   }
 
@@ -157,8 +165,9 @@ var curvanaSound = (function () {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (!Context) return;
       sound.ctx = new Context();
-      sound.graph = makeGraph(sound.ctx, sound.ctx.destination);
     }
+    // The voices need the program's constants: before it runs, they are made once it does.
+    if (!sound.graph && sound.synth) sound.graph = makeGraph(sound.ctx, sound.ctx.destination);
     if (sound.ctx.state === "suspended") sound.ctx.resume().catch(() => {});
   }
 
@@ -180,7 +189,7 @@ var curvanaSound = (function () {
     }
     if (sound.ready) curvanaBridge.trace(on);
     if (on) startAudio();
-    else fadeOut(), (anchor = null);
+    else fadeOut();
     if (spoken) announce(on ? "Som ligado: o traçado das curvas é tocado." : "Som desligado.");
   }
 
@@ -191,10 +200,11 @@ var curvanaSound = (function () {
     remembered = localStorage.getItem("curvana.som") === "1";
   } catch (e) {}
 
-  // The program's exports can be called once it is ready (web/bridge.js calls this).
+  // The program can be asked once it is ready (web/bridge.js calls this).
   sound.programReady = function () {
+    sound.synth = readSynth();
     sound.ready = true;
-    if (sound.on) curvanaBridge.trace(true);
+    if (sound.on) curvanaBridge.trace(true), startAudio();
   };
 
   const button = document.getElementById("som");

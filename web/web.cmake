@@ -33,9 +33,12 @@ list(JOIN test_exports "," test_exports)
 # listens; what must happen in an order is declared where it happens (the keys' handlers in
 # web/keyboard.js, what runs once the program is ready in web/bridge.js).
 #
-# The packaged emscripten (Debian's 3.1.6) parses these scripts with its own JavaScript optimiser
-# in a release build, which knows ES2020 without its last additions: no optional chaining (`?.`),
-# no `??`, no class fields, no top-level await (.eslintrc.json holds the page to this).
+# The packaged emscripten (Debian's 3.1.6) runs these scripts through its own JavaScript optimiser
+# in a release build, which takes less than today's browsers do. Tried: optional chaining (`?.`)
+# and class fields fail the build in its Terser; an object spread (`{...o}`) crashes its dead-code
+# pass; top-level await is no script; and a destructuring declaration whose value is a plain name
+# (`const [a, b] = list;` in a function) is dropped without a word, its names undefined when the
+# page runs. tests/web/eslint.config.mjs holds the page to ES2019 and forbids those two forms.
 set(page_scripts canrun bridge keyboard picture fit glue a11y pointer keypad sound unavailable
                  visibility leave share title fullscreen-escape ime)
 

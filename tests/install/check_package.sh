@@ -28,7 +28,7 @@ dpkg-deb -c "$deb" | awk '$2 != "root/root" { print "not owned by root: " $0 }' 
 info=$(dpkg-deb -f "$deb" Package Version Architecture Depends Section)
 echo "$info"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libc6 libsdl2-2.0-0 libpng16-16 libstdc++6; do
+for library in libc6 libsdl2-2.0-0 libspeechd2 libstdc++6; do
   case "$depends" in *"$library ("*) ;; *) problem "Depends does not name $library: $depends" ;; esac
 done
 [ "$(dpkg-deb -f "$deb" Architecture)" = "$(dpkg --print-architecture)" ] ||

@@ -9,6 +9,9 @@
 //       and PREFIX0.EXT, the first screen, before any key
 //   curvana-render --script FILE.keys --print-codes
 //       prints the codes of every step, one step a line, and runs nothing
+//   curvana-render --f12 ...
+//       OUT, a PNG, and its 4x copy beside it (OUT's name with "-4x" before ".png") written as F12
+//       writes them: the framebuffer as the program drew it, through the window's own writer
 //   curvana-render --explore --script FILE.keys ...
 //       exploring on, as in a window started with --som or --fala: the named keys of the script
 //       are pressed as a window presses them (the explorer of the finished plot takes its own),
@@ -25,6 +28,7 @@
 
 #include "platform/reader/explore.h"
 #include "platform/host/options.h"
+#include "platform/picture/picture.h"
 #include "support/fixture.h"
 #include "support/png_image.h"
 #include "tools/keyscript.h"
@@ -64,7 +68,8 @@ int usage() {
                "usage: curvana-render OUT [CODE...]\n"
                "       curvana-render --script FILE.keys [--checkpoints PREFIX] OUT\n"
                "       curvana-render --script FILE.keys --print-codes\n"
-               "       curvana-render --explore --script FILE.keys [--checkpoints PREFIX] OUT\n");
+               "       curvana-render --explore --script FILE.keys [--checkpoints PREFIX] OUT\n"
+               "       curvana-render --f12 [--script FILE.keys] OUT.png [CODE...]\n");
   return 2;
 }
 
@@ -72,7 +77,7 @@ int usage() {
 
 int main(int argc, char** argv) {
   std::string script_path, checkpoint_prefix, out;
-  bool print_codes = false, explore = false;
+  bool print_codes = false, explore = false, f12 = false;
   Keys codes;
   struct Entry {
     bool press;
@@ -96,6 +101,8 @@ int main(int argc, char** argv) {
       print_codes = true;
     } else if (opt == "--explore") {
       explore = true;
+    } else if (opt == "--f12") {
+      f12 = true;
     } else {
       return usage();
     }
@@ -171,7 +178,14 @@ int main(int argc, char** argv) {
     ended = true;
   } catch (const platform::ScriptedDisplay::Ended&) {
   }
-  if (!write_screen(out, platform::framebuffer()) || failed) {
+  std::string error;
+  const bool written =
+      f12 ? ends_with(out, ".png") &&
+                platform::write_screen_png(out, platform::framebuffer(), 1, error) &&
+                platform::write_screen_png(out.substr(0, out.size() - 4) + "-4x.png",
+                                           platform::framebuffer(), platform::kPrintScale, error)
+          : write_screen(out, platform::framebuffer());
+  if (!written || failed) {
     std::fprintf(stderr, "curvana-render: cannot write the screens\n");
     return 1;
   }

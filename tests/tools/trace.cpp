@@ -2,6 +2,9 @@
 // what the desktop would play: the steps, and the synthesiser's samples.
 //
 //   curvana-trace --script FILE.keys STEPS.json [AUDIO.f32]
+//   curvana-trace --constants
+//       prints the synthesiser's constants as the page reads them (synth_constants()), a JSON
+//       array
 //
 // STEPS.json is an array of steps in the page's layout (platform/web/trace_web.cpp): start on the
 // plot's clock in ms, length in ms, cue, then on, pitch, pan, noise of the right-hand and of the
@@ -26,8 +29,16 @@ struct Recorder : platform::trace::Sink {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--constants") {
+    const std::vector<double>& c = platform::trace::synth_constants();
+    for (size_t i = 0; i < c.size(); ++i) std::printf("%s%.17g", i ? "," : "[", c[i]);
+    std::printf("]\n");
+    return 0;
+  }
   if (argc < 4 || argc > 5 || std::string(argv[1]) != "--script") {
-    std::fprintf(stderr, "usage: curvana-trace --script FILE.keys STEPS.json [AUDIO.f32]\n");
+    std::fprintf(stderr,
+                 "usage: curvana-trace --script FILE.keys STEPS.json [AUDIO.f32]\n"
+                 "       curvana-trace --constants\n");
     return 2;
   }
   std::vector<keyscript::Step> script;

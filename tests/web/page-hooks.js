@@ -86,8 +86,8 @@
     // After the last step, nothing more to play: the voices fade out.
     const end = (last[0] + last[1] - first) / 1000;
     for (const v of graph.voices) {
-      v.tone.gain.setTargetAtTime(0, end, s.GAIN_TAU);
-      v.hiss.gain.setTargetAtTime(0, end, s.GAIN_TAU);
+      v.tone.gain.setTargetAtTime(0, end, curvanaSound.synth.gainTau);
+      v.hiss.gain.setTargetAtTime(0, end, curvanaSound.synth.gainTau);
     }
     const buffer = await ctx.startRendering();
     return [buffer.getChannelData(0), buffer.getChannelData(1)];

@@ -1,7 +1,8 @@
 // The page's "Guardar imagem" control: two PNG downloads equal to the desktop build's scripted
-// render of the same keys, one exact and one of 4x4 blocks, from the mouse or the keyboard, with
-// no key reaching the program.
+// render of the same keys, one exact and one of 4x4 blocks, byte for byte the files F12 writes for
+// that screen, from the mouse or the keyboard, with no key reaching the program.
 import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { describe } from "node:test";
@@ -46,7 +47,15 @@ async function save(page, how) {
   return downloads;
 }
 
-async function check_pictures(name, downloads, expected) {
+// The pair F12 writes for the screen the program shows after `codes`: [exact, 4x] as bytes.
+function f12_pictures(name, codes) {
+  fs.mkdirSync(h.out_dir, { recursive: true });
+  const file = path.join(h.out_dir, `${name}.f12.png`);
+  execFileSync(h.render_tool, ["--f12", file, ...codes.map(String)]);
+  return [fs.readFileSync(file), fs.readFileSync(file.replace(/\.png$/, "-4x.png"))];
+}
+
+async function check_pictures(name, downloads, expected, f12) {
   const names = downloads.map((d) => d.suggestedFilename()).sort();
   assert.match(names[0], /^curvana-\d{4}-\d\d-\d\d-\d{6}-4x\.png$/);
   assert.equal(names[1], names[0].replace("-4x.png", ".png"));
@@ -62,6 +71,8 @@ async function check_pictures(name, downloads, expected) {
     for (let x = 0; x < 2560; x++)
       if (four.indices[y * 2560 + x] !== expected[(y >> 2) * 640 + (x >> 2)]) wrong++;
   assert.equal(wrong, 0, "pixels of the 4x copy that differ from their screen pixel");
+  assert.ok(fs.readFileSync(await exact.path()).equals(f12[0]), "the exact picture is F12's file");
+  assert.ok(fs.readFileSync(await print.path()).equals(f12[1]), "the 4x copy is F12's file");
 }
 
 describe("the picture control", () => {
@@ -81,13 +92,14 @@ describe("the picture control", () => {
     const box = await button.boundingBox();
     assert.ok(box.width >= 44 && box.height >= 44, `the button is ${box.width}x${box.height}`);
 
+    const f12 = f12_pictures("picture-plot", h.codes_of(lines));
     await page.evaluate(() => (window.curvanaPage.keyLog = []));
-    await check_pictures("picture-click", await save(page, () => button.click()), expected);
+    await check_pictures("picture-click", await save(page, () => button.click()), expected, f12);
     // From the keyboard: focused, then Enter and Space; neither key reaches the program.
     for (const key of ["Enter", " "]) {
       await button.focus();
       await check_pictures(`picture-${key.trim() || "space"}`,
-        await save(page, () => page.keyboard.press(key)), expected);
+        await save(page, () => page.keyboard.press(key)), expected, f12);
     }
     assert.deepEqual(await page.evaluate(() => window.curvanaPage.keyLog), []);
     // After it the keys are the program's again: Escape leaves the plot screen.

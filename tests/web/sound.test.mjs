@@ -1,6 +1,7 @@
 // The page's audio trace: the "Som" control, and the sound of a plotted parabola, which must be
-// what the desktop plays for the same keys: the same steps from the program, and the same pitch,
-// window by window, in an OfflineAudioContext rendering as in the desktop synthesiser's samples.
+// what the desktop plays for the same keys: the same steps from the program, placed by the
+// desktop's schedule, played from the synthesiser's own constants, and the same pitch, window by
+// window, in an OfflineAudioContext rendering as in the desktop synthesiser's samples.
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
@@ -123,7 +124,38 @@ describe("the page's audio trace", () => {
     assert.deepEqual(errors, []);
     await context.close();
   });
+
+  test("the page plays from the synthesiser's constants as the desktop program has them", async () => {
+    // The desktop build's list (platform::trace::synth_constants()), against what the page read
+    // from its own build of the same code.
+    const desktop = JSON.parse(execFileSync(trace_tool, ["--constants"], { encoding: "utf8" }));
+    const { page, context, errors } = await h.open_page(browser, server.url);
+    const synth = await page.evaluate(() => window.curvanaSound.synth);
+    const read = [synth.rate, synth.tone, synth.noise, synth.cue, synth.gainTau, synth.pitchTau, synth.noiseCutoff,
+      ...synth.cues.flatMap((notes) => [notes.length, ...notes.flat()])];
+    assert.deepEqual(read, desktop);
+    assert.equal(synth.cues.length, 3, "the curve's, the hint's and the point's cues");
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
 });
+
+// The steps as the program placed them on the page's audio clock (fields 11 and 12): the first
+// afresh, and every other either afresh or at once after the one before it, as the schedule
+// places them (tests/schedule_tests.cpp).
+function placed_by_the_schedule(log) {
+  const steps = log.filter((f) => f !== "restart");
+  assert.equal(steps[0][12], 1, "the first step starts the placement");
+  let afresh = 0;
+  for (let i = 1; i < steps.length; i++) {
+    const [before, step] = [steps[i - 1], steps[i]];
+    assert.ok(step[11] >= 0, `step ${i + 1} placed on the audio clock`);
+    if (step[12]) afresh++;
+    else assert.ok(Math.abs(step[11] - before[11] - before[1] / 1000) < 1e-9,
+      `step ${i + 1} at ${step[11]} s, after ${before[11]} s + ${before[1]} ms`);
+  }
+  return afresh;
+}
 
 // The sound of a plot in Chromium and in Firefox.
 for (const name of h.BROWSERS) {
@@ -165,6 +197,7 @@ for (const name of h.BROWSERS) {
       if (name !== "firefox" || live.state === "running") {
         assert.equal(live.state, "running");
         assert.ok(Math.abs(semitones(live.hz, log[log.length - 2][4])) < 0.1, `live pitch ${live.hz} Hz`);
+        placed_by_the_schedule(log);
       }
 
       // The same steps rendered offline, against the desktop synthesiser's samples.

@@ -143,19 +143,15 @@ void SdlDisplay::handle_key(const SDL_KeyboardEvent& e) {
   const Key key = sdl_key(e.keysym.sym, e.keysym.scancode);
   const Modifiers mods = sdl_modifiers(e.keysym.mod);
   // The keys the window keeps for itself (a held one acts once); the rest go to the program.
-  switch (route_key(Host::kWindow, KeyPress{key, mods}, [] { return true; })) {
-    case KeyRoute::kFullScreen:
-      if (e.repeat) return;
-      path_.invalidate();
+  const KeyRoute route = route_key(Host::kWindow, KeyPress{key, mods}, [] { return true; });
+  if (route == KeyRoute::kFullScreen || route == KeyRoute::kPicture) {
+    if (e.repeat) return;
+    path_.invalidate();
+    if (route == KeyRoute::kFullScreen)
       window_.toggle_full_screen();
-      return;
-    case KeyRoute::kPicture:
-      if (e.repeat) return;
+    else
       window_.save_picture(now_ns);
-      path_.invalidate();
-      return;
-    default:
-      break;
+    return;
   }
   // On the finished plot screen the explorer takes its own keys (platform/reader/explore.h).
   if (reading_ && keys_.empty() && explore::offer(key, mods, framebuffer())) {
@@ -235,38 +231,31 @@ bool SdlDisplay::present() {
   return true;
 }
 
-// Sends the device rectangles written: only those, to the window surface; the renderer shows
-// its whole texture. Unlocks the surface.
+// Sends the device rectangles written: only those, to the window surface (converted from the
+// path's copy when the path could not write it); the renderer shows its whole texture.
 void SdlDisplay::send(const Presented& shown, SDL_Surface* surface, const Target& t) {
-  const uint32_t* copy = path_.pixels();
-  if (surface && !t.pixels) {
-    for (int i = 0; i < shown.count; ++i) {
-      const Rect& r = shown.areas[i];
-      SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888,
-                        copy + static_cast<size_t>(r.y) * t.w + r.x, t.w * 4,
+  auto copy = [&](const Rect& r) { return path_.pixels() + static_cast<size_t>(r.y) * t.w + r.x; };
+  SDL_Rect rects[kMaxAreas];
+  for (int i = 0; i < shown.count; ++i) {
+    const Rect& r = shown.areas[i];
+    rects[i] = SDL_Rect{r.x, r.y, r.w, r.h};
+    if (!surface)
+      SDL_UpdateTexture(window_.texture(t.w, t.h), &rects[i], copy(r), t.w * 4);
+    else if (!t.pixels)
+      SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, copy(r), t.w * 4,
                         surface->format->format,
                         static_cast<uint8_t*>(surface->pixels) + r.y * surface->pitch +
                             r.x * surface->format->BytesPerPixel,
                         surface->pitch);
-    }
   }
   if (surface && SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
   if (shown.count == 0) return;
   if (!surface) {
-    for (int i = 0; i < shown.count; ++i) {
-      const Rect& r = shown.areas[i];
-      const SDL_Rect rect{r.x, r.y, r.w, r.h};
-      SDL_UpdateTexture(window_.texture(t.w, t.h), &rect,
-                        copy + static_cast<size_t>(r.y) * t.w + r.x, t.w * 4);
-    }
     SDL_RenderCopy(window_.renderer(), window_.texture(t.w, t.h), nullptr, nullptr);
     SDL_RenderPresent(window_.renderer());
   } else if (shown.everything) {
     SDL_UpdateWindowSurface(window_.get());
   } else {
-    SDL_Rect rects[kMaxAreas];
-    for (int i = 0; i < shown.count; ++i)
-      rects[i] = SDL_Rect{shown.areas[i].x, shown.areas[i].y, shown.areas[i].w, shown.areas[i].h};
     SDL_UpdateWindowSurfaceRects(window_.get(), rects, shown.count);
   }
 }

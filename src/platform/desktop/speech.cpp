@@ -83,11 +83,30 @@ struct SpeechWorker::State {
   mutable std::condition_variable changed;
   UtteranceQueue queue;
   Backoff backoff;
+#ifdef CURVANA_TEST_HOOKS
   Counts counts;
+#endif
   bool stop = false;
   Connect connect;
 
   void run();
+
+  // The test build's counts (speech.h); nothing in the program's own build.
+#ifdef CURVANA_TEST_HOOKS
+  void tally_queued() {
+    ++counts.queued;
+  }
+  void tally_dropped() {
+    counts.dropped = queue.dropped();
+  }
+  void tally(bool made, bool lost, bool said) {
+    counts.connected += made, counts.lost += lost, counts.spoken += said;
+  }
+#else
+  void tally_queued() {}
+  void tally_dropped() {}
+  void tally(bool, bool, bool) {}
+#endif
 };
 
 void SpeechWorker::State::run() {
@@ -106,7 +125,7 @@ void SpeechWorker::State::run() {
       continue;
     }
     std::optional<UtteranceQueue::Entry> next = queue.pop(now);
-    counts.dropped = queue.dropped();
+    tally_dropped();
     if (!next) continue;
     lock.unlock();
     // The service is called with the lock released: say() never waits for it.
@@ -126,16 +145,14 @@ void SpeechWorker::State::run() {
       }
     }
     lock.lock();
-    if (made) ++counts.connected;
-    if (lost) ++counts.lost;
+    tally(made, lost, said);
     if (said) {
-      ++counts.spoken;
       backoff.succeeded();
     } else {
       backoff.failed(steady_ms());
       queue.push_front(next->utterance, next->queued_ms);
     }
-    counts.dropped = queue.dropped();
+    tally_dropped();
     changed.notify_all();
   }
 }
@@ -163,7 +180,7 @@ void SpeechWorker::say(const std::vector<Announcement>& batch) {
     // The window's own notes (a picture saved) are plain sentences, said as written.
     if (a.about == "picture") {
       state_->queue.push(Utterance{a.text, a.assertive}, now);
-      ++state_->counts.queued;
+      state_->tally_queued();
     } else {
       screen.push_back(a);
     }
@@ -171,12 +188,13 @@ void SpeechWorker::say(const std::vector<Announcement>& batch) {
   for (Utterance u : utterances(screen)) {
     u.text = spoken_form(u.text);
     state_->queue.push(u, now);
-    ++state_->counts.queued;
+    state_->tally_queued();
   }
-  state_->counts.dropped = state_->queue.dropped();
+  state_->tally_dropped();
   state_->changed.notify_all();
 }
 
+#ifdef CURVANA_TEST_HOOKS
 SpeechWorker::Counts SpeechWorker::counts() const {
   std::lock_guard lock(state_->mutex);
   return state_->counts;
@@ -187,6 +205,7 @@ bool SpeechWorker::wait_for(const std::function<bool(const Counts&)>& done, int 
   return state_->changed.wait_for(lock, std::chrono::milliseconds(timeout_ms),
                                   [&] { return done(state_->counts); });
 }
+#endif
 
 SpeechSink* default_speech_sink() {
   if (!options().speech) return nullptr;

@@ -51,6 +51,8 @@ class SpeechWorker final : public SpeechSink {
 
   void say(const std::vector<Announcement>& batch) override;
 
+#ifdef CURVANA_TEST_HOOKS
+  // What the worker did, for the tests (their build alone counts it).
   struct Counts {
     int queued = 0;     // utterances given to say()
     int spoken = 0;     // handed to the service
@@ -62,6 +64,7 @@ class SpeechWorker final : public SpeechSink {
   Counts counts() const;
   // Waits until `done(counts())` holds or `timeout_ms` passed; whether it held.
   bool wait_for(const std::function<bool(const Counts&)>& done, int timeout_ms) const;
+#endif
 
  private:
   struct State;

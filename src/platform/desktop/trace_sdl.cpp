@@ -1,14 +1,18 @@
 // The audio trace on the desktop (platform/desktop/trace_sdl.h). The plot hands each step to a
-// queue; SDL's audio thread takes them off at 48 samples a plot millisecond and renders them, so
-// the sound runs on the audio device's clock while the plot keeps its own pace.
+// queue, placed on the audio device's clock by the trace's schedule; SDL's audio thread renders
+// each from its place for 48 samples a plot millisecond, so the sound runs on the device's clock
+// while the plot keeps its own pace.
 #include "platform/desktop/trace_sdl.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 
+#include "platform/sound/schedule.h"
 #include "platform/sound/synth.h"
 #include "platform/sound/trace.h"
 
@@ -17,12 +21,6 @@ namespace platform {
 namespace {
 
 constexpr int kFramesPerMs = trace::kRate / 1000;
-// The audio starts once this much is queued, and starts over so after running dry: room for the
-// plot's uneven steps (it presents a frame now and then) without gaps in the sound.
-constexpr uint32_t kLeadFrames = 60 * kFramesPerMs;
-// More than this queued means the plot has run ahead of the device (a stall of the audio
-// system); the oldest steps are skipped so the sound keeps up with the picture.
-constexpr uint32_t kMostFrames = 250 * kFramesPerMs;
 
 class SdlTrace final : public trace::Sink {
  public:
@@ -41,60 +39,66 @@ class SdlTrace final : public trace::Sink {
     return true;
   }
 
+  // Placed on the device's clock, the frames rendered so far (platform/sound/schedule.h).
   void step(const trace::Step& s) override {
     SDL_LockAudioDevice(device_);
-    queue_.push_back(s);
-    queued_ += s.ms * kFramesPerMs;
+    const trace::Placement p =
+        schedule_.place(plot_ms_, static_cast<double>(clock_) / trace::kRate);
+    plot_ms_ += s.ms;
+    const int64_t frame = std::llround(p.at * trace::kRate);
+    if (p.resync)
+      while (!queue_.empty() && queue_.back().frame >= frame) queue_.pop_back();
+    queue_.push_back({s, frame});
     SDL_UnlockAudioDevice(device_);
   }
 
   void restart() override {
     SDL_LockAudioDevice(device_);
     queue_.clear();
-    queued_ = 0;
-    frames_left_ = 0;
+    schedule_.restart();
+    end_ = clock_;  // the step sounding ends now
     SDL_UnlockAudioDevice(device_);
   }
 
  private:
+  struct Placed {
+    trace::Step step;
+    int64_t frame;  // where it begins on the device's clock
+  };
+
   static void fill(void* self, Uint8* stream, int len) {
     static_cast<SdlTrace*>(self)->render(reinterpret_cast<float*>(stream), len / 8);
   }
 
-  void take() {
-    trace::Step s = queue_.front();
-    queue_.pop_front();
-    queued_ -= s.ms * kFramesPerMs;
-    synth_.begin(s);
-    frames_left_ = s.ms * kFramesPerMs;
-  }
-
-  // Runs on SDL's audio thread with the device locked.
+  // Runs on SDL's audio thread with the device locked. Each step begins at its frame; when one
+  // ends with no other at once after it, the voices fade out until the next.
   void render(float* out, int frames) {
     while (frames > 0) {
-      if (frames_left_ == 0) {
-        while (queued_ > kMostFrames) take();
-        if (priming_ && !queue_.empty() &&
-            (queued_ >= kLeadFrames || queue_.back().cue == trace::kHintCue))
-          priming_ = false;
-        if (!priming_ && queue_.empty()) {
-          synth_.hush();  // ran dry: fade out and gather a lead again
-          priming_ = true;
-        }
-        if (!priming_) take();
+      if (!queue_.empty() && queue_.front().frame <= clock_) {
+        const trace::Step& s = queue_.front().step;
+        synth_.begin(s);
+        end_ = clock_ + s.ms * kFramesPerMs;
+        sounding_ = true;
+        queue_.pop_front();
+        continue;
       }
-      int n = priming_ ? frames : std::min(frames, frames_left_);
-      synth_.render(out, n);
-      if (!priming_) frames_left_ -= n;
-      out += 2 * n, frames -= n;
+      if (sounding_ && clock_ >= end_) synth_.hush(), sounding_ = false;
+      int64_t n = frames;
+      if (!queue_.empty()) n = std::min(n, queue_.front().frame - clock_);
+      if (sounding_) n = std::min(n, end_ - clock_);
+      synth_.render(out, static_cast<int>(n));
+      clock_ += n;
+      out += 2 * n, frames -= static_cast<int>(n);
     }
   }
 
   SDL_AudioDeviceID device_ = 0;
-  std::deque<trace::Step> queue_;
-  uint32_t queued_ = 0;  // frames of the queued steps
-  int frames_left_ = 0;  // of the step being played
-  bool priming_ = true;
+  std::deque<Placed> queue_;
+  trace::Schedule schedule_;
+  double plot_ms_ = 0;     // the plot's clock: the milliseconds of the steps given so far
+  int64_t clock_ = 0;      // frames rendered since the device opened
+  int64_t end_ = 0;        // of the step sounding
+  bool sounding_ = false;  // a step began and its end has not come yet
   trace::Synth synth_;
 };
 

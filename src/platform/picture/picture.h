@@ -1,15 +1,15 @@
-// Pictures of the screen: the framebuffer written as palette PNG files, their names and the folder
-// they go to. Plain C++ over libpng, used by the desktop window's picture key.
+// Pictures of the screen on the desktop: the framebuffer written as palette PNG files
+// (platform/picture/palette_png.h), their names and the folder they go to. Plain C++, used by the
+// desktop window's picture key.
 #pragma once
 #include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
 
-namespace platform {
+#include "platform/picture/picture_files.h"
 
-// The 4x copy beside the exact one: square blocks of 4x4 pixels, large enough to print sharp.
-constexpr int kPrintScale = 4;
+namespace platform {
 
 // Writes the 640x480 screen of palette indices `screen` as a PNG of `scale` x `scale` pixel blocks
 // (1: exactly the framebuffer), with the 16-colour palette as its own. False with a reason in
@@ -56,15 +56,6 @@ std::vector<std::string> picture_note(const PictureResult& result);
 // The same as speech says it: the folders by their names, no file names (a voice reads their
 // digits and dashes one by one).
 std::string picture_speech(const PictureResult& result);
-
-// The two file names for a picture taken at `when` (local time), in `folder`:
-// curvana-2026-12-22-134501.png and curvana-2026-12-22-134501-4x.png. When either exists
-// already (two pictures within a second), "-2", "-3"... follows the time.
-struct PicturePaths {
-  std::string exact, print;
-};
-PicturePaths picture_paths(const std::string& folder, const std::tm& when,
-                           const std::function<bool(const std::string&)>& exists);
 
 // The folder for pictures: what `xdg-user-dir PICTURES` printed (`xdg_output`, its final line
 // break included) when that is a folder, otherwise the home folder, otherwise the current one.

@@ -1,7 +1,6 @@
 // Pictures of the screen as PNG files (platform/picture/picture.h).
 #include "platform/picture/picture.h"
 
-#include <png.h>
 #include <sys/stat.h>
 
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <vector>
 
 #include "platform/library/graphics.h"
+#include "platform/picture/palette_png.h"
 
 namespace platform {
 
@@ -20,54 +20,22 @@ bool write_screen_png(const std::string& path, const uint8_t* screen, int scale,
   return write_indexed_png(path, screen, kWidth, kHeight, kWidth, scale, error, error_number);
 }
 
-bool write_indexed_png(const std::string& path, const uint8_t* pixels, int source_width,
-                       int source_height, int stride, int scale, std::string& error,
-                       int* error_number) {
+bool write_indexed_png(const std::string& path, const uint8_t* pixels, int width, int height,
+                       int stride, int scale, std::string& error, int* error_number) {
   if (error_number) *error_number = 0;
-  const int width = source_width * scale, height = source_height * scale;
+  const std::vector<uint8_t> bytes = palette_png(pixels, width, height, stride, scale);
   // Written under a name of its own and renamed once complete: a failed write leaves neither a
   // half picture nor a loss of whatever had the name before. "x": only a file made here is ever
   // removed here.
   const std::string part = path + ".part";
-  std::FILE* file = std::fopen(part.c_str(), "wbx");
+  std::FILE* file = bytes.empty() ? nullptr : std::fopen(part.c_str(), "wbx");
   if (!file) {
-    if (error_number) *error_number = errno;
+    if (error_number) *error_number = bytes.empty() ? ENOMEM : errno;
     error = "cannot create " + part;
     return false;
   }
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  // Every row is built before libpng is called, so no object with a destructor lives across the
-  // longjmp of a libpng error.
-  std::vector<uint8_t> rows(static_cast<size_t>(width) * height);
-  std::vector<png_bytep> row_pointers(height);
-  for (int y = 0; y < height; ++y) {
-    uint8_t* row = rows.data() + static_cast<size_t>(y) * width;
-    const uint8_t* source = pixels + static_cast<size_t>(y / scale) * stride;
-    for (int x = 0; x < width; ++x) row[x] = source[x / scale] & 15;
-    row_pointers[y] = row;
-  }
-  png_color colours[16];
-  for (int i = 0; i < 16; ++i) {
-    const uint32_t rgb = palette_rgb(i);
-    colours[i] = png_color{static_cast<png_byte>(rgb >> 16), static_cast<png_byte>(rgb >> 8),
-                           static_cast<png_byte>(rgb)};
-  }
-  volatile bool ok = false;  // set after setjmp, read after a possible longjmp
-  errno = 0;                 // what a failed write leaves here is its reason
-  if (info && setjmp(png_jmpbuf(png)) == 0) {
-    png_init_io(png, file);
-    // Four bits per pixel: 16 colours, the smallest file that still is exactly the screen.
-    png_set_IHDR(png, info, width, height, 4, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_PLTE(png, info, colours, 16);
-    png_write_info(png, info);
-    png_set_packing(png);  // rows hold one index per byte
-    png_write_image(png, row_pointers.data());
-    png_write_end(png, nullptr);
-    ok = true;
-  }
-  png_destroy_write_struct(&png, &info);
+  errno = 0;  // what a failed write leaves here is its reason
+  bool ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
   // A full disk shows as a failed write or, buffered, as a failed close: errno tells which.
   int failure = ok ? 0 : (errno ? errno : EIO);
   if (std::fclose(file) != 0 && ok) ok = false, failure = errno;
@@ -184,20 +152,6 @@ std::string picture_speech(const PictureResult& r) {
   if (r.fell_back)
     return "Sem permissão na pasta " + name(r.refused) + "; imagem guardada na pasta pessoal.";
   return "Imagem guardada na pasta " + name(r.folder) + ".";
-}
-
-PicturePaths picture_paths(const std::string& folder, const std::tm& when,
-                           const std::function<bool(const std::string&)>& exists) {
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y-%m-%d-%H%M%S", &when);
-  std::string base = folder;
-  if (!base.empty() && base.back() != '/') base += '/';
-  base += std::string("curvana-") + stamp;
-  for (int n = 1;; ++n) {
-    const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
-    PicturePaths paths{name + ".png", name + "-4x.png"};
-    if (!exists(paths.exact) && !exists(paths.print)) return paths;
-  }
 }
 
 std::string pictures_folder(const std::string& xdg_output, const std::string& home,

@@ -12,6 +12,22 @@ namespace {
 constexpr int kTile = kDamageTile;
 constexpr int kTilesX = kWidth / kTile, kTilesY = kHeight / kTile;
 static_assert(kTilesX * kTile == kWidth && kTilesY * kTile == kHeight, "whole tiles");
+static_assert(kTile % 8 == 0, "rows and tiles are whole 64-bit words");
+
+// Whether the `n` bytes (a multiple of 8) at `a` and `b` are the same, eight at a time with no
+// early exit, which compilers vectorise. Every present compares the whole screen, and the page's
+// C library compares a byte at a time: with its memcmp the comparing alone took about 1 % of a
+// core while a plot presents some 20 frames a second, in Firefox and Chromium alike.
+bool same(const uint8_t* a, const uint8_t* b, int n) {
+  uint64_t differ = 0;
+  for (int i = 0; i < n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, sizeof x);
+    std::memcpy(&y, b + i, sizeof y);
+    differ |= x ^ y;
+  }
+  return differ == 0;
+}
 }  // namespace
 
 int changed_areas(const uint8_t* fb, uint8_t* shown, Rect* areas) {
@@ -24,10 +40,9 @@ int changed_areas(const uint8_t* fb, uint8_t* shown, Rect* areas) {
     for (int y = ty * kTile; y < (ty + 1) * kTile; ++y) {
       const uint8_t* now = fb + y * kWidth;
       const uint8_t* was = shown + y * kWidth;
-      if (std::memcmp(now, was, kWidth) == 0) continue;
+      if (same(now, was, kWidth)) continue;
       for (int tx = 0; tx < kTilesX; ++tx)
-        if (!tile[tx] && std::memcmp(now + tx * kTile, was + tx * kTile, kTile) != 0)
-          tile[tx] = any = true;
+        if (!tile[tx] && !same(now + tx * kTile, was + tx * kTile, kTile)) tile[tx] = any = true;
     }
     for (int tx = 0; any && tx < kTilesX;) {
       if (!tile[tx]) {

@@ -2,6 +2,7 @@
 #include "platform/sound/synth.h"
 
 #include <cmath>  // Required for: std::sin, std::cos, std::exp
+#include <iterator>
 
 namespace platform::trace {
 
@@ -15,6 +16,22 @@ const double kNoiseStep = 1 - std::exp(-kTwoPi * kNoiseCutoffHz / kRate);
 constexpr double kSilent = 1e-5;
 
 }  // namespace
+
+const std::vector<double>& synth_constants() {
+  static const std::vector<double> constants = [] {
+    std::vector<double> c = {kRate,        kToneLevel,    kNoiseLevel,   kCueLevel,
+                             kGainSeconds, kPitchSeconds, kNoiseCutoffHz};
+    auto notes = [&c](const auto& cue) {
+      c.push_back(static_cast<double>(std::size(cue)));
+      for (const Note& n : cue) c.insert(c.end(), {n.start, n.length, n.hz});
+    };
+    notes(kCurveNotes);
+    notes(kHintNotes);
+    notes(kPointNotes);
+    return c;
+  }();
+  return constants;
+}
 
 void Synth::begin(const Step& step) {
   tones_[0].target = step.right;

@@ -3,12 +3,14 @@
 // every parameter glides towards its new value sample by sample, so no step clicks.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/sound/trace.h"
 
 namespace platform::trace {
 
-// The sound's constants, shared with the page's Web Audio graph (web/sound.js).
+// The sound's constants. The page's Web Audio graph (web/sound.js) reads them from the program,
+// through synth_constants().
 constexpr int kRate = 48000;             // samples a second: 48 to a plot millisecond
 constexpr float kToneLevel = 0.08f;      // one voice's sine, before panning
 constexpr float kNoiseLevel = 0.025f;    // its noise while below the axis
@@ -26,6 +28,12 @@ constexpr Note kCurveNotes[] = {{0, 0.06, 1318.5}};
 constexpr Note kHintNotes[] = {{0, 0.12, 880}, {0.13, 0.2, 587.33}};
 // A point of interest under the explorer's cursor: two quick high notes, rising.
 constexpr Note kPointNotes[] = {{0, 0.04, 1760}, {0.05, 0.04, 2349.3}};
+
+// The constants above as the page reads them, in this order: the sample rate, the tone's, the
+// noise's and the cues' levels, the gain's and the pitch's glide times, the noise's cut-off; then
+// the notes of the curve's, the hint's and the point's cues (cues 1, 2, 3), each cue as its count
+// of notes and every note's start, length and pitch.
+const std::vector<double>& synth_constants();
 
 class Synth {
  public:

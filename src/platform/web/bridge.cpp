@@ -12,10 +12,12 @@
 #include <string>
 
 #include "platform/input/pc_keys.h"
-#include "platform/library/graphics.h"
+#include "platform/picture/picture_web.h"
 #include "platform/present/bar_placement.h"
 #include "platform/reader/announce.h"
+#include "platform/sound/synth.h"
 #include "platform/web/page.h"
+#include "platform/web/trace_web.h"
 
 // ---- Imports: the program asks the page ----
 EM_JS(int, page_open, (), { return curvanaBridge.open(); });
@@ -27,6 +29,7 @@ EM_ASYNC_JS(void, page_sleep, (int ms), { await curvanaBridge.sleep(ms); });
 EM_JS(void, page_trace_steps, (const double* steps, int count),
       { curvanaBridge.traceSteps(steps, count); });
 EM_JS(void, page_trace_restart, (), { curvanaBridge.traceRestart(); });
+EM_JS(double, page_audio_clock, (), { return curvanaBridge.audioClock(); });
 #ifdef CURVANA_TEST_HOOKS
 // The way the page presented before it sent changed areas: the whole frame at every present, set
 // before the page loads, so that the benchmark can measure both ways side by side in one run.
@@ -56,10 +59,11 @@ EMSCRIPTEN_KEEPALIVE char* curvana_key_names() {
 }
 
 // The key event named in the buffers, with bits 1 Ctrl, 2 Alt, 4 Shift, 8 AltGr, 16 Cmd or the
-// Windows key, 32 an input method composing, 64 a control of the page focused by Tab. Returns
-// where it goes from bit 24 on (platform::KeyRoute: 0 full screen, 2 the program, 3 held from the
-// browser and given to nobody, 4 the browser) and, when it was offered to the program, its codes:
-// the count in bits 0 to 7, the codes in bits 8 to 15 and 16 to 23.
+// Windows key, 32 an input method composing, 64 a control of the page focused by Tab, 128 the
+// program ended. Returns where it goes from bit 24 on (platform::KeyRoute: 0 full screen, 2 the
+// "Escala inteira" control, 3 the program, 4 held from the browser and given to nobody, 5 the
+// browser) and, when it was offered to the program, its codes: the count in bits 0 to 7, the
+// codes in bits 8 to 15 and 16 to 23.
 EMSCRIPTEN_KEEPALIVE int curvana_key(int flags) {
   key_names[0][31] = key_names[1][31] = 0;
   platform::Modifiers mods;
@@ -71,6 +75,7 @@ EMSCRIPTEN_KEEPALIVE int curvana_key(int flags) {
   how.meta = (flags & 16) != 0;
   how.composing = (flags & 32) != 0;
   how.on_control = (flags & 64) != 0;
+  how.ended = (flags & 128) != 0;
   return platform::page::key(key_names[0], key_names[1], mods, how);
 }
 
@@ -137,17 +142,31 @@ EMSCRIPTEN_KEEPALIVE const char* curvana_join_sentences() {
 
 // Turns the trace on (1) or off (0), from the page's "Som" control.
 EMSCRIPTEN_KEEPALIVE void curvana_trace(int on) {
-  platform::page::trace(on != 0);
+  platform::set_web_trace(on != 0);
 }
 
-// The 640x480 palette indices, one byte a pixel, row by row (the page's picture control).
-EMSCRIPTEN_KEEPALIVE const uint8_t* curvana_framebuffer() {
-  return platform::framebuffer();
+// The synthesiser's constants (platform/sound/synth.h, synth_constants()) and their count.
+EMSCRIPTEN_KEEPALIVE const double* curvana_sound_constants() {
+  return platform::trace::synth_constants().data();
+}
+EMSCRIPTEN_KEEPALIVE int curvana_sound_constants_count() {
+  return static_cast<int>(platform::trace::synth_constants().size());
 }
 
-// Palette colour `index` as 0xRRGGBB.
-EMSCRIPTEN_KEEPALIVE uint32_t curvana_palette_rgb(int index) {
-  return platform::palette_rgb(index & 15);
+// Takes the pair of pictures F12 writes, of the screen as it stands ("Guardar imagem").
+EMSCRIPTEN_KEEPALIVE void curvana_picture_take() {
+  platform::take_page_pictures();
+}
+// File `which` of it (0 the exact picture, 1 the 4x copy): its name (ASCII, NUL-terminated), its
+// PNG bytes and their count.
+EMSCRIPTEN_KEEPALIVE const char* curvana_picture_name(int which) {
+  return platform::page_picture(which).name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const uint8_t* curvana_picture_bytes(int which) {
+  return platform::page_picture(which).bytes.data();
+}
+EMSCRIPTEN_KEEPALIVE int curvana_picture_size(int which) {
+  return static_cast<int>(platform::page_picture(which).bytes.size());
 }
 
 // How many equations the program holds (leaving a page that holds some asks first).

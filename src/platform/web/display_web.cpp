@@ -38,8 +38,7 @@ class WebDisplay final : public Display {
   int16_t read_key() override;
   void wait(int16_t ms) override;
 
-  int key(const char* key, const char* code, Modifiers mods, bool altgr, bool meta, bool composing,
-          bool on_control);
+  int key(const char* key, const char* code, Modifiers mods, const page::PageKey& how);
   int keys_waiting() const { return keys_.size(); }
   int pointer(int kind, int id, int x, int y, int w, int h, bool primary);
   bool stroke(KeyCodes k) { return keys_.push(k); }
@@ -161,21 +160,17 @@ void WebDisplay::wait(int16_t ms) {
 // Where the press goes is the host's key routing (platform/input/key_route.h). The codes are
 // those of a press offered to the program; on the finished plot screen the explorer takes its own
 // keys first (platform/reader/explore.h), and the program, woken, shows what it did.
-int WebDisplay::key(const char* key, const char* code, Modifiers mods, bool altgr, bool meta,
-                    bool composing, bool on_control) {
-  const KeyPress press{browser_key_named(key, code),
-                       mods,
-                       key,
-                       meta,
-                       composing,
-                       on_control ? PageFocus::kControl : PageFocus::kScreen};
+int WebDisplay::key(const char* key, const char* code, Modifiers mods, const page::PageKey& how) {
+  const KeyPress press =
+      browser_press(key, code, mods, how.meta, how.composing,
+                    how.on_control ? PageFocus::kControl : PageFocus::kScreen, how.ended);
   KeyCodes k;
   const KeyRoute route = route_key(Host::kPage, press, [&] {
     if (reading_ && keys_.empty() && explore::offer(press.key, mods, framebuffer())) {
       explored_ = true;
       return true;
     }
-    k = map_browser_key(key, code, mods, altgr);
+    k = map_browser_key(key, code, mods, how.altgr);
     const bool takes = program_takes(k);
     if (takes) keys_.push(k);
     return takes;
@@ -202,7 +197,7 @@ Display& default_display() {
 
 // What the page asks of the display, through the bridge (bridge.cpp).
 int page::key(const char* key, const char* code, Modifiers mods, const PageKey& how) {
-  return web.key(key, code, mods, how.altgr, how.meta, how.composing, how.on_control);
+  return web.key(key, code, mods, how);
 }
 int page::keys_waiting() {
   return web.keys_waiting();

@@ -20,6 +20,7 @@ struct PageKey {
   bool meta = false;        // Cmd or the Windows key is held
   bool composing = false;   // an input method is composing
   bool on_control = false;  // a control of the page reached with Tab has the focus
+  bool ended = false;       // the program has ended: the page shows its closing screen
 };
 // A key press named by the KeyboardEvent's `key` and `code`: the codes it gives when it was
 // offered to the program (count, then the codes in bits 8 to 23; then they are queued when the
@@ -43,13 +44,11 @@ double delay_ms();
 double delay_calls();
 #endif
 
-// ---- Asked by the page (announce_web.cpp, trace_web.cpp, stored_web.cpp) ----
+// ---- Asked by the page (announce_web.cpp, stored_web.cpp; and trace_web.h, picture_web.h) ----
 
 // The JSON of the screen's view with what was said since the last call; nullptr when nothing
 // changed.
 const char* screen_json();
-// The audio trace on or off.
-void trace(bool on);
 // How many equations the program holds.
 int stored_count();
 // The fragment of a link: nullptr when it holds no set of equations; "" when its set can be
@@ -80,6 +79,8 @@ void page_sleep(int ms) EM_IMPORT(__asyncjs__page_sleep);
 void page_trace_steps(const double* steps, int count);
 // Drops what the page still has to play.
 void page_trace_restart();
+// The page's audio clock in seconds; below 0 while its audio does not run (nothing is played).
+double page_audio_clock();
 #ifdef CURVANA_TEST_HOOKS
 // Whether every present sends the whole frame (the benchmark's switch).
 int page_whole_frames();
