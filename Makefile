@@ -115,9 +115,11 @@ lint-web: tests/web/node_modules/.package-lock.json
 
 test: test-desktop test-sanitized test-fuzz lint-web test-web
 
-# The browser's pacing of a 16 000-step curve and the page's size, one line (--json for JSON).
-bench-web: web tests/web/node_modules/.package-lock.json
+# The browser's pacing of a 16 000-step curve and the page's size, one line (--json for JSON);
+# then Chromium's and Firefox's CPU while plotting, in a real window (about two minutes).
+bench-web: build web tests/web/node_modules/.package-lock.json
 	node tests/web/pacing.mjs
+	node tests/web/browser-cpu.mjs
 
 # The pictures of the README, drawn by the scripted renderer from key scripts: NAME=SCRIPT
 # gives docs/NAME.png. The end-to-end tests check the same scripts against the real window.

@@ -19,7 +19,7 @@ var curvanaSound = (function () {
     synth: null,  // the synthesiser's constants, from the program once it runs
   };
 
-  // The program's constants (src/platform/web/trace_web.h gives their order).
+  // The program's constants (synth_constants() in src/platform/sound/synth.h gives their order).
   function readSynth() {
     const c = curvanaBridge.soundConstants();
     const synth = { rate: c[0], tone: c[1], noise: c[2], cue: c[3], gainTau: c[4], pitchTau: c[5], noiseCutoff: c[6], cues: [] };

@@ -30,9 +30,9 @@ export const PALETTE = [
 ];
 const WIDTH = 640, HEIGHT = 480;
 
-// Serves the page (and nothing else) on 127.0.0.1 at a free port.
-export async function serve() {
-  const body = fs.readFileSync(page_file);
+// Serves the page (and nothing else) on 127.0.0.1 at a free port; `file` is another build of it.
+export async function serve(file = page_file) {
+  const body = fs.readFileSync(file);
   const server = http.createServer((req, res) => {
     if (req.url === "/" || req.url === "/curvana.html") {
       res.writeHead(200, { "content-type": "text/html; charset=utf-8" });

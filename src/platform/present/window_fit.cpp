@@ -45,6 +45,8 @@ FramedFirst frame_first_window(Size size, const Rect& usable, const Frame& frame
   const int room_h = usable.h - frame.top - frame.bottom;
   if (size.w <= room_w && size.h <= room_h) return out;
   out.resize = true;
+  // The same rule as back from full screen; a usable screen smaller than the frame alone has a
+  // room of one pixel there, where the window is put at the room's corner.
   out.window = refit_window(Rect{usable.x, usable.y, size.w, size.h}, usable, frame);
   // Below 640x480 the text shows at the fraction that fits.
   if (out.window.w < kMinimumWindow.w || out.window.h < kMinimumWindow.h)

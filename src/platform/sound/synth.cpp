@@ -39,9 +39,12 @@ void Synth::begin(const Step& step) {
   for (Tone& t : tones_)
     // A voice that comes on after a silence starts at its own pitch rather than gliding to it.
     if (t.target.on && t.gain < kSilent) t.hz = t.target.hz;
-  if (step.cue == kCurveCue) cue_ = kCurveNotes, cue_notes_ = 1, cue_pos_ = 0;
-  if (step.cue == kHintCue) cue_ = kHintNotes, cue_notes_ = 2, cue_pos_ = 0;
-  if (step.cue == kPointCue) cue_ = kPointNotes, cue_notes_ = 2, cue_pos_ = 0;
+  auto start = [this](const auto& notes) {
+    cue_ = notes, cue_notes_ = static_cast<int>(std::size(notes)), cue_pos_ = 0;
+  };
+  if (step.cue == kCurveCue) start(kCurveNotes);
+  if (step.cue == kHintCue) start(kHintNotes);
+  if (step.cue == kPointCue) start(kPointNotes);
 }
 
 void Synth::hush() {
