@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "platform/sound/schedule.h"
-#include "platform/sound/synth.h"
 #include "platform/sound/trace.h"
 #include "platform/web/page.h"
 
