@@ -8,7 +8,6 @@
 
 var curvanaA11y = (function () {
   const mirror = {
-    log: [],     // every announcement received, in order: {text, assertive, about}
     view: null,  // the last view of the screen
   };
   const $ = (id) => document.getElementById(id);
@@ -106,7 +105,6 @@ var curvanaA11y = (function () {
 
   function told(said) {
     for (const a of said) {
-      mirror.log.push(a);
       pending.delete(a.about);
       pending.set(a.about, a);
     }
@@ -121,7 +119,6 @@ var curvanaA11y = (function () {
   // answer to a press of one of the page's own controls).
   mirror.say = function (text, about) {
     flush();
-    mirror.log.push({ text, assertive: false, about });
     announce($("a11y-say"), text);
   };
 

@@ -63,14 +63,15 @@ var curvanaBridge = (function () {
 
   // Where a key press goes, as the program's key routing decides (src/platform/input/key_route.h),
   // by its `key` and `code` names and what is held or focused ({ctrl, alt, shift, altgr, meta,
-  // composing, onControl, ended}): {route, codes}, the route one of "fullScreen", "wholeScale"
+  // composing, onControl, ownKeys, ended}): {route, codes}, the route one of "fullScreen", "wholeScale"
   // (the "Escala inteira" control), "program" (its codes are queued), "held" (kept from the
   // browser, given to nobody) or "browser"; the codes when the press was offered to the program.
   const ROUTES = ["fullScreen", "picture", "wholeScale", "program", "held", "browser"];
   bridge.key = function (key, code, how) {
     const r = named(key, code, (how.ctrl ? 1 : 0) | (how.alt ? 2 : 0) | (how.shift ? 4 : 0) |
                                (how.altgr ? 8 : 0) | (how.meta ? 16 : 0) | (how.composing ? 32 : 0) |
-                               (how.onControl ? 64 : 0) | (how.ended ? 128 : 0));
+                               (how.onControl ? 64 : 0) | (how.ended ? 128 : 0) |
+                               (how.ownKeys ? 256 : 0));
     return { route: ROUTES[(r >> 24) & 7], codes: codes(r) };
   };
   // A character typed as text (an input method's), as the key that gives it: its codes.

@@ -58,13 +58,15 @@ var curvanaPage = (function () {
     // Alt+Enter toggle full screen; Alt+Shift+T and Alt+Shift+E press "Tela cheia" and "Escala
     // inteira"; Cmd shortcuts on a Mac, keys composing a character and the keys typed on a
     // control of the page reached with Tab (a control only clicked keeps the program's keys) are
-    // the browser's, and so is every key on the closing screen; the keys the program takes are
-    // its own, and a few are held from the browser without going to the program; every other key
-    // is the browser's.
+    // the browser's, and so is every key on the closing screen and on "Guardar imagem" (a key
+    // pressed there, Enter, Space, Tab away, stays with it); the keys the program takes are its
+    // own, and a few are held from the browser without going to the program; every other key is
+    // the browser's.
     const k = curvanaBridge.key(e.key, e.code, {
       ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey,
       altgr: !!(e.getModifierState && e.getModifierState("AltGraph")),
       meta: e.metaKey, composing: e.isComposing, onControl: onControl(), ended: page.ended,
+      ownKeys: e.target && e.target.id === "picture",
     });
     if (k.route === "browser") return;
     e.preventDefault();

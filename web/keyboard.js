@@ -3,12 +3,10 @@
 // A handler that answers true keeps the key to itself: none after it sees the key, nor does any
 // other listener of the page.
 (function () {
-  // In this order: a key pressed on "Guardar imagem" stays with the button; then the keys as the
-  // program routes them (web/glue.js: the program's, full screen, the controls' access keys);
-  // then audio may start, from the user's gesture (web/sound.js); and an input method showing
-  // itself takes its field (web/ime.js).
+  // In this order: the keys as the program routes them (web/glue.js: the program's, full screen,
+  // the controls' access keys, the browser's); then audio may start, from the user's gesture
+  // (web/sound.js); and an input method showing itself takes its field (web/ime.js).
   const HANDLERS = [
-    () => typeof curvanaPicture === "object" && curvanaPicture.key,
     () => curvanaPage.key,
     () => curvanaSound.key,
     () => curvanaIme.key,

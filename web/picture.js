@@ -6,7 +6,7 @@
 // the browser's here; the control is an ordinary button, reached and pressed with the
 // keyboard as any other, and the keys pressed on it are its own, never the program's.
 
-var curvanaPicture = (function () {
+(function () {
   const bar = document.getElementById("bar");
   if (!bar) return;
   const button = document.createElement("button");
@@ -16,11 +16,6 @@ var curvanaPicture = (function () {
   button.title = "Guarda a tela em dois arquivos PNG: 640×480 e uma cópia 4 vezes maior, para imprimir";
   bar.insertBefore(button, document.getElementById("fullscreen"));
 
-  // A key pressed on the button (Enter, Space, Tab away) stays with it: web/keyboard.js asks
-  // this before the program's handler.
-  function key(e) {
-    return e.target === button;
-  }
 
   function download(blob, name) {
     const link = document.createElement("a");
@@ -81,5 +76,4 @@ var curvanaPicture = (function () {
     watchFocus();
     for (const file of files) download(file.blob, file.name);
   });
-  return { key };
 })();

@@ -28,7 +28,7 @@ const runtime = {
 const page = {
   curvanaCannotRun: "readonly", curvanaBridge: "readonly", curvanaPage: "readonly",
   curvanaFit: "readonly", curvanaA11y: "readonly", curvanaSound: "readonly", curvanaShare: "readonly",
-  curvanaUnavailable: "readonly", curvanaPicture: "readonly", curvanaIme: "readonly",
+  curvanaUnavailable: "readonly", curvanaIme: "readonly",
   curvanaVisibility: "readonly",
 };
 // The browser's names that the page uses.

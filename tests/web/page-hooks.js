@@ -1,4 +1,4 @@
-// The test build's measurements of the page (build-web/curvana-test.html only, never the shipped page): key log, counters, Asyncify peak, offline sound.
+// The test build's measurements of the page (build-web/curvana-test.html only, never the shipped page): key and announcement logs, counters, Asyncify peak, offline sound.
 //
 // Added last to the test page's scripts (web/web.cmake): it wraps the bridge's functions
 // (web/bridge.js) to watch what goes through them, and reads the exports that only the test build
@@ -43,6 +43,22 @@
     const queued = pointer.apply(bridge, arguments);
     if (queued > 0) log({ pointer: pointerType, strokes: queued });
     return queued;
+  };
+
+  // Every announcement the mirror for assistive technology received, in order: {text, assertive,
+  // about}, the program's and the page's own.
+  const mirror = curvanaA11y;
+  mirror.log = [];
+  const screen = bridge.screen;
+  bridge.screen = function () {
+    const data = screen();
+    if (data) for (const a of data.said) mirror.log.push(a);
+    return data;
+  };
+  const say = mirror.say;
+  mirror.say = function (text, about) {
+    mirror.log.push({ text, assertive: false, about });
+    say(text, about);
   };
 
   const show = bridge.show;

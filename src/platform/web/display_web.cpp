@@ -161,9 +161,11 @@ void WebDisplay::wait(int16_t ms) {
 // those of a press offered to the program; on the finished plot screen the explorer takes its own
 // keys first (platform/reader/explore.h), and the program, woken, shows what it did.
 int WebDisplay::key(const char* key, const char* code, Modifiers mods, const page::PageKey& how) {
-  const KeyPress press =
-      browser_press(key, code, mods, how.meta, how.composing,
-                    how.on_control ? PageFocus::kControl : PageFocus::kScreen, how.ended);
+  const KeyPress press = browser_press(key, code, mods, how.meta, how.composing,
+                                       how.own_keys     ? PageFocus::kOwnKeys
+                                       : how.on_control ? PageFocus::kControl
+                                                        : PageFocus::kScreen,
+                                       how.ended);
   KeyCodes k;
   const KeyRoute route = route_key(Host::kPage, press, [&] {
     if (reading_ && keys_.empty() && explore::offer(press.key, mods, framebuffer())) {

@@ -20,6 +20,7 @@ struct PageKey {
   bool meta = false;        // Cmd or the Windows key is held
   bool composing = false;   // an input method is composing
   bool on_control = false;  // a control of the page reached with Tab has the focus
+  bool own_keys = false;    // a control that keeps every key has it ("Guardar imagem")
   bool ended = false;       // the program has ended: the page shows its closing screen
 };
 // A key press named by the KeyboardEvent's `key` and `code`: the codes it gives when it was
