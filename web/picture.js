@@ -16,7 +16,6 @@
   button.title = "Guarda a tela em dois arquivos PNG: 640×480 e uma cópia 4 vezes maior, para imprimir";
   bar.insertBefore(button, document.getElementById("fullscreen"));
 
-
   function download(blob, name) {
     const link = document.createElement("a");
     link.href = URL.createObjectURL(blob);
