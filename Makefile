@@ -13,7 +13,7 @@ WEBBUILD := build-web
 WEBENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
 .PHONY: run build test test-unit test-realtime test-e2e test-install test-desktop test-sanitized \
-        test-web test-fuzz fuzz fuzz-build bench bench-web web web-deps deps format clean \
+        test-web test-fuzz fuzz fuzz-build bench bench-web web web-deps deps format lint-web clean \
         screenshots web-screenshots references package install uninstall
 
 deps:
@@ -93,14 +93,15 @@ test-fuzz: fuzz-build
 	  fuzz/run keys $(FUZZ_TEST_SECONDS); keys=$$?; wait $$text && [ $$keys = 0 ]
 
 
-# The web version: build-web/curvana.html, one self-contained page (README, "In the browser").
+# The web version: build-web/curvana.html, one self-contained page (README, "In the browser"), and
+# build-web/curvana-test.html, the same page with the hooks the browser tests and bench-web read.
 web-deps:
 	@scripts/install-deps base web
 
 web: web-deps
 	@$(WEBENV) emcmake cmake -S . -B $(WEBBUILD) -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@$(WEBENV) cmake --build $(WEBBUILD) -j $(JOBS)
-	@ls -l $(WEBBUILD)/curvana.html
+	@ls -l $(WEBBUILD)/curvana.html $(WEBBUILD)/curvana-test.html
 
 tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
 	cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund
@@ -111,7 +112,13 @@ tests/web/node_modules/.package-lock.json: tests/web/package-lock.json
 test-web: web build tests/web/node_modules/.package-lock.json
 	cd tests/web && npm test --silent
 
-test: test-desktop test-sanitized test-fuzz test-web
+# The page's JavaScript and the browser tests' linted (tests/web/eslint.config.mjs, which also
+# holds the page to what the packaged emscripten can take).
+ESLINT := tests/web/node_modules/.bin/eslint -c tests/web/eslint.config.mjs
+lint-web: tests/web/node_modules/.package-lock.json
+	$(ESLINT) web/ tests/web/
+
+test: test-desktop test-sanitized test-fuzz lint-web test-web
 
 # The browser's pacing of a 16 000-step curve and the page's size, one line (--json for JSON);
 # then Chromium's and Firefox's CPU while plotting, in a real window (about two minutes).
@@ -153,8 +160,9 @@ bench: web tests/web/node_modules/.package-lock.json
 	@cmake --build $(BENCHBUILD) -j $(JOBS)
 	python3 bench/run.py --build $(BENCHBUILD) --out bench/results.md
 
-format:
+format: tests/web/node_modules/.package-lock.json
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	$(ESLINT) --fix web/ tests/web/
 
 clean:
 	rm -rf $(BUILD) $(SANBUILD) $(WEBBUILD) $(BENCHBUILD) $(FUZZBUILD)

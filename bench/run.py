@@ -443,9 +443,9 @@ class Bench:
 
     def browser(self):
         """The web page's pacing of a 16 000-step curve in headless Chromium, and its size."""
-        page = os.path.join(ROOT, "build-web", "curvana.html")
-        if not os.path.exists(page):
-            raise RuntimeError("build-web/curvana.html is missing (make web)")
+        for page in ("curvana.html", "curvana-test.html"):  # measured on the test page
+            if not os.path.exists(os.path.join(ROOT, "build-web", page)):
+                raise RuntimeError(f"build-web/{page} is missing (make web)")
         out = subprocess.run(["node", os.path.join(ROOT, "tests", "web", "pacing.mjs"), "--json"],
                              capture_output=True, text=True, timeout=900, check=True).stdout
         r = json.loads(out.strip().splitlines()[-1])

@@ -2,6 +2,8 @@
 // of its changes, and the sequence a run of the program announces through a stand-in sink.
 #include "platform/reader/announce.h"
 
+#include <tuple>
+
 #include "platform/host/options.h"
 #include "support/fixture.h"
 
@@ -67,6 +69,19 @@ TEST(utterances, speak_the_polite_ones_together_and_each_question_on_its_own) {
        {{"Apagar.", false}, {"Deseja apagar a equação atual? <S>im <N>ão", true}}},
   };
   for (const Case& c : cases) EXPECT_EQ(platform::utterances(c.batch), c.said);
+}
+
+// The page's live regions join what they tell by this rule (web/a11y.js): a stop after the
+// first, unless it ends in one, a colon or a question mark; the last is left as it is.
+TEST(joined_sentences, stop_the_first_and_leave_the_next_as_it_is) {
+  const std::tuple<const char*, const char*, const char*> cases[] = {
+      {"Novo", "Equação 1: vazia", "Novo. Equação 1: vazia"},
+      {"Selecione.", "Novo", "Selecione. Novo"},
+      {"Equação 1: Digite a equação:", "x", "Equação 1: Digite a equação: x"},
+      {"Deseja apagar?", "Sim", "Deseja apagar? Sim"},
+  };
+  for (const auto& [first, next, joined] : cases)
+    EXPECT_EQ(platform::joined_sentences(first, next), joined) << first;
 }
 
 TEST(markup_as_words, reads_the_screens_key_marks_as_words) {

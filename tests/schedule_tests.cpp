@@ -18,7 +18,9 @@ using platform::trace::Schedule;
 
 TEST(Schedule, places_steps_back_to_back_a_lead_ahead_and_starts_afresh_when_off_the_clock) {
   // One schedule through the rows in order: the step's start on the plot's clock, the audio
-  // clock when it is placed, and where it goes.
+  // clock when it is placed, and where it goes. `edge`: the step that goes as far ahead as the
+  // schedule allows, once the audio clock has stopped at 11.091 s.
+  const double edge = 1012 + 1000 * (kResyncSeconds - kLeadSeconds);
   struct Row {
     const char* what;
     bool restart_first;
@@ -35,20 +37,20 @@ TEST(Schedule, places_steps_back_to_back_a_lead_ahead_and_starts_afresh_when_off
       {"too late: afresh from now", false, 1011, 11.09, 11.09 + kLeadSeconds, true},
       {"then back to back again", false, 1012, 11.09, 11.091 + kLeadSeconds, false},
       // The audio stalled while the plot went on: the step goes as far ahead as allowed...
-      {"just near enough", false, 1012 + 1000 * (kResyncSeconds - kLeadSeconds), 11.091 + 1e-6,
-       11.091 + kResyncSeconds, false},
+      {"just near enough", false, edge, 11.091 + 1e-6, 11.091 + kResyncSeconds, false},
       // ...and one step more is too far: brought a little nearer, and what was placed from there
       // on is dropped.
-      {"too far ahead: brought nearer", false, 1183, 11.091,
+      {"too far ahead: brought nearer", false, edge + 1, 11.091,
        11.091 + kResyncSeconds - kCatchUpSeconds, true},
-      {"then on from there", false, 1184, 11.091, 11.092 + kResyncSeconds - kCatchUpSeconds, false},
-      // A burst of steps with the audio clock held: they go as far as allowed each time.
-      {"a burst", false, 1183 + 1000 * kCatchUpSeconds, 11.091 + 1e-6, 11.091 + kResyncSeconds,
+      {"then on from there", false, edge + 2, 11.091, 11.092 + kResyncSeconds - kCatchUpSeconds,
        false},
-      {"a burst, brought nearer again", false, 1184 + 1000 * kCatchUpSeconds, 11.091,
+      // A burst of steps with the audio clock held: they go as far as allowed each time.
+      {"a burst", false, edge + 1 + 1000 * kCatchUpSeconds, 11.091 + 1e-6, 11.091 + kResyncSeconds,
+       false},
+      {"a burst, brought nearer again", false, edge + 2 + 1000 * kCatchUpSeconds, 11.091,
        11.091 + kResyncSeconds - kCatchUpSeconds, true},
-      {"the explorer moved on: afresh", true, 1301, 11.1, 11.1 + kLeadSeconds, true},
-      {"and on from there", false, 1311, 11.1, 11.11 + kLeadSeconds, false},
+      {"the explorer moved on: afresh", true, 2000, 11.1, 11.1 + kLeadSeconds, true},
+      {"and on from there", false, 2010, 11.1, 11.11 + kLeadSeconds, false},
   };
   Schedule schedule;
   for (const Row& r : rows) {

@@ -8,7 +8,6 @@
 
 var curvanaA11y = (function () {
   const mirror = {
-    log: [],     // every announcement received, in order: {text, assertive, about}
     view: null,  // the last view of the screen
   };
   const $ = (id) => document.getElementById(id);
@@ -87,9 +86,9 @@ var curvanaA11y = (function () {
     for (const a of pending.values()) {
       const id = regions[a.about] || "a11y-say";
       if (id === "a11y-status") asking = a.assertive;
-      // Sentences joined end with a full stop, so that the voice pauses between them.
+      // Joined as the program joins its sentences, so that the voice pauses between them.
       const prev = batch.get(id);
-      batch.set(id, prev === undefined ? a.text : (/[.:?]$/.test(prev) ? prev : prev + ".") + " " + a.text);
+      batch.set(id, prev === undefined ? a.text : curvanaBridge.joinSentences(prev, a.text));
     }
     pending = new Map();
     // The status region holds the status line, the question too while it is asked: then it
@@ -106,7 +105,6 @@ var curvanaA11y = (function () {
 
   function told(said) {
     for (const a of said) {
-      mirror.log.push(a);
       pending.delete(a.about);
       pending.set(a.about, a);
     }
@@ -121,26 +119,16 @@ var curvanaA11y = (function () {
   // answer to a press of one of the page's own controls).
   mirror.say = function (text, about) {
     flush();
-    mirror.log.push({ text, assertive: false, about });
     announce($("a11y-say"), text);
   };
 
-  function update() {
-    if (typeof _curvana_screen !== "function") return;
-    const ptr = _curvana_screen();
-    if (!ptr) return;
-    const data = JSON.parse(UTF8ToString(ptr));
+  // After each frame shown (web/bridge.js): what changed on the screen and what was said.
+  mirror.update = function () {
+    const data = curvanaBridge.screen();
+    if (!data) return;
     mirror.view = data;
     render(data);
     told(data.said);
-  }
-
-  const page = Module.curvanaPage;
-  const show = page.show;
-  page.show = function () {
-    const shown = show.apply(page, arguments);
-    update();
-    return shown;
   };
   return mirror;
 })();

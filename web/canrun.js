@@ -27,9 +27,6 @@ document.body.className = curvanaCannotRun || "loading";
 // The parts kept out of sight for a page whose scripts never run: from here on the page's style
 // shows them.
 for (const id of ["screen", "keypad", "a11y", "bar"]) document.getElementById(id).hidden = false;
-if (curvanaCannotRun) {
-  // The runtime aborts at once, with an error of its own, when WebAssembly is missing; an empty
-  // stand-in lets it reach the hook below, which simply never completes.
-  if (typeof WebAssembly !== "object") globalThis.WebAssembly = {};
-  Module.instantiateWasm = () => ({});
-}
+// The runtime aborts at once, with an error of its own, when WebAssembly is missing; an empty
+// stand-in lets it reach the bridge's hook (web/bridge.js), which simply never completes.
+if (curvanaCannotRun && typeof WebAssembly !== "object") globalThis.WebAssembly = {};

@@ -1,6 +1,6 @@
 // The picture's place on the page: the canvas fitted to #stage in device pixels, and the controls beside it.
 //
-// The program decides where the picture and the page's controls go (_curvana_place: the
+// The program decides where the picture and the page's controls go (curvanaBridge.place: the
 // picture's policy, the desktop window's too, and the controls' of platform/present/bar_placement.h);
 // this module measures the space and the controls stacked and in a row, puts the canvas on whole
 // device pixels and the controls where they cover none of it, does it again on every change of
@@ -13,7 +13,6 @@ var curvanaFit = (function () {
     whole: false,
     placement: null,  // [x, y, w, h, whole] in device pixels within #stage, as last applied
     bar: null,        // [x, y, w, h, beside] of the controls in device pixels within #stage
-    fits: 0,          // how many times the canvas was fitted (tests read it)
   };
   try {
     fit.whole = localStorage.getItem(KEY) === "1";
@@ -47,21 +46,19 @@ var curvanaFit = (function () {
   }
 
   fit.apply = function () {
-    const page = Module.curvanaPage;
     const stage = document.getElementById("stage");
     const canvas = document.getElementById("screen");
     const bar = document.getElementById("bar");
-    if (!page || !page.running || !stage || !canvas || !bar || typeof _curvana_place !== "function")
-      return;
+    if (!curvanaPage.running || !stage || !canvas || !bar) return;
     const m = measure(stage);
     ratio = m.dpr;
     const column = barShape(bar, "column", 0, m.dpr);
     const row = barShape(bar, "row", Math.floor(m.w / m.dpr), m.dpr);
-    const p = _curvana_place(m.w, m.h, fit.whole ? 1 : 0, column[0], column[1], row[0], row[1]) >> 2;
-    const [x, y, w, h, whole, bx, by, bw, bh, beside] = HEAP32.subarray(p, p + 10);
-    fit.placement = [x, y, w, h, whole];
-    fit.bar = [bx, by, bw, bh, beside];
-    fit.fits++;
+    const placed = curvanaBridge.place(m.w, m.h, fit.whole, column, row);
+    const [x, y, w, h] = placed.picture;
+    const [bx, by, bw, , beside] = placed.bar;
+    fit.placement = placed.picture;
+    fit.bar = placed.bar;
     // The controls in their rectangle: its corner on the device grid, the box no larger than it.
     barShape(bar, bw === 0 ? "none" : beside ? "column" : "row", Math.floor(m.w / m.dpr), m.dpr);
     bar.style.left = (m.left + bx) / m.dpr + "px";
@@ -74,7 +71,7 @@ var curvanaFit = (function () {
     canvas.style.height = h + "px";
     canvas.style.transform =
       `translate(${(m.left + x) / m.dpr}px, ${(m.top + y) / m.dpr}px) scale(${1 / m.dpr})`;
-    _curvana_redraw();
+    curvanaBridge.redraw();
   };
 
   fit.setWhole = function (on) {
@@ -106,19 +103,9 @@ var curvanaFit = (function () {
   }
   setInterval(ratioChanged, 500);
 
-  // Alt+Shift+E and Alt+Shift+T press the buttons; the program never sees those chords.
-  function accessKey(e) {
-    if (!e.altKey || !e.shiftKey || e.ctrlKey || e.metaKey) return;
-    const id = { KeyE: "whole", KeyT: "fullscreen" }[e.code];
-    if (!id || !document.getElementById(id)) return;
-    e.preventDefault();
-    e.stopImmediatePropagation();
-    if (!e.repeat) document.getElementById(id).click();
-  }
 
   window.addEventListener("resize", fit.apply);
   document.addEventListener("fullscreenchange", fit.apply);
-  window.addEventListener("keydown", accessKey, true);  // before the program's own handler
   watchRatio();
   // The stage changes size with the page's own layout too (a keypad beside or below it).
   const stage = document.getElementById("stage");

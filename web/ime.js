@@ -5,7 +5,7 @@
 // takes never reach it; what does reach it is text the keys did not give: a composition's
 // committed text, or an input method's text without one. Each of its characters becomes the codes
 // its key gives. While a composition is open nothing is typed.
-(function () {
+var curvanaIme = (function () {
   const sink = document.createElement("textarea");
   sink.id = "ime";
   sink.tabIndex = -1;
@@ -21,14 +21,7 @@
 
   function type(text) {
     if (!curvanaPage.running || !text) return;
-    const names = _curvana_key_names();
-    for (const ch of text) {
-      stringToUTF8(ch, names, 32);
-      stringToUTF8("", names + 32, 32);
-      const r = _curvana_key(0);
-      if (curvanaPage.keyLog && (r & 255))
-        curvanaPage.keyLog.push({ codes: (r & 255) === 1 ? [(r >> 8) & 255] : [0, (r >> 16) & 255], text: true });
-    }
+    for (const ch of text) curvanaBridge.character(ch);
     curvanaPage.wakeUp();
   }
 
@@ -50,10 +43,11 @@
   // The field takes the focus only once an input method shows itself: a key it handles arrives
   // as "Process" (key code 229) with the page itself focused. Until then the focus stays on the
   // page, where the screen's mirror for assistive technology expects it; controls of the page
-  // keep the focus they take.
-  window.addEventListener("keydown", (e) => {
+  // keep the focus they take. (Called by web/keyboard.js in its turn.)
+  function key(e) {
     if (!curvanaPage.running || (e.key !== "Process" && e.keyCode !== 229)) return;
     const active = document.activeElement;
     if (!active || active === document.body || active.id === "screen") sink.focus({ preventScroll: true });
-  }, true);
+  }
+  return { key };
 })();

@@ -21,12 +21,13 @@
     return choice === "1" || (choice !== "0" && coarse.matches);
   }
 
-  function apply() {
+  function apply(e) {
     const on = shown();
     document.documentElement.dataset.keypad = on ? "on" : "off";
     toggle.setAttribute("aria-pressed", String(on));
-    // The stage changed size: the picture is fitted to it again.
-    window.dispatchEvent(new Event("resize"));
+    // The stage changed size: the picture is fitted to it again (as the page loads it is yet to
+    // be placed).
+    if (e !== "loading") window.dispatchEvent(new Event("resize"));
   }
 
   toggle.addEventListener("click", (e) => {
@@ -42,12 +43,9 @@
   coarse.addEventListener("change", apply);
 
   function send(button) {
-    const page = Module.curvanaPage;
-    if (!page || !page.running) return;
+    if (!curvanaPage.running) return;
     const codes = button.dataset.codes.split(" ").map(Number);
-    const queued = codes.length === 2 ? _curvana_stroke(codes[1], 1) : _curvana_stroke(codes[0], 0);
-    if (page.keyLog) page.keyLog.push({ codes, keypad: true });
-    if (queued) page.wakeUp();
+    if (curvanaBridge.stroke(codes)) curvanaPage.wakeUp();
   }
 
   // A click is what a tap, a mouse click and a screen reader's activation have in common.
@@ -72,5 +70,5 @@
     }, true);
   }
 
-  apply();
+  apply("loading");
 })();

@@ -6,7 +6,7 @@
 // leaving while one is typed asks too (the typing would be lost), and a cancelled one no longer
 // counts.
 window.addEventListener("beforeunload", (e) => {
-  if (!curvanaPage.running || _curvana_equations_stored() === 0) return;
+  if (!curvanaPage.running || curvanaBridge.equationsStored() === 0) return;
   if (window.curvanaShare && curvanaShare.replacing) return;  // a new link's set: share.js asked
   e.preventDefault();
   e.returnValue = "";  // older browsers ask only when a text is set

@@ -16,12 +16,6 @@
   button.title = "Guarda a tela em dois arquivos PNG: 640×480 e uma cópia 4 vezes maior, para imprimir";
   bar.insertBefore(button, document.getElementById("fullscreen"));
 
-  // Registered before the program's keyboard listener (this file comes first), on the same
-  // capture phase: a key pressed on the button (Enter, Space, Tab away) stays with it.
-  window.addEventListener("keydown", (e) => {
-    if (e.target === button) e.stopImmediatePropagation();
-  }, true);
-
   function download(blob, name) {
     const link = document.createElement("a");
     link.href = URL.createObjectURL(blob);
@@ -54,7 +48,7 @@
   function backToProgram() {
     if (note) note.remove(), (note = null);
     const canvas = document.getElementById("screen");
-    if (Module.curvanaPage && Module.curvanaPage.running && canvas) canvas.focus();
+    if (curvanaPage.running && canvas) canvas.focus();
   }
   // The panel comes once the browser has the file, which on a busy machine takes seconds.
   const WATCH_MS = 10000;
@@ -72,17 +66,12 @@
 
   button.addEventListener("click", () => {
     button.blur();  // keys go back to the program
-    if (!Module.curvanaPage || !Module.curvanaPage.running) return;
+    if (!curvanaPage.running) return;
     // Both files of the screen as it is now: a plot in progress goes on drawing afterwards.
-    Module._curvana_picture_take();
-    const files = [0, 1].map((which) => {
-      const name = Module._curvana_picture_name(which);
-      const bytes = Module._curvana_picture_bytes(which);
-      return {
-        name: String.fromCharCode.apply(null, HEAPU8.subarray(name, HEAPU8.indexOf(0, name))),
-        blob: new Blob([HEAPU8.slice(bytes, bytes + Module._curvana_picture_size(which))], { type: "image/png" }),
-      };
-    });
+    const files = curvanaBridge.pictures().map((file) => ({
+      name: file.name,
+      blob: new Blob([file.bytes], { type: "image/png" }),
+    }));
     watchFocus();
     for (const file of files) download(file.blob, file.name);
   });

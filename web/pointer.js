@@ -3,11 +3,10 @@
 
 (function () {
   const canvas = document.getElementById("screen");
-  const KINDS = { pointerdown: 0, pointermove: 1, pointerup: 2, pointercancel: 3 };
+  const TYPES = ["pointerdown", "pointermove", "pointerup", "pointercancel"];
 
   function send(e) {
-    const page = Module.curvanaPage;
-    if (!page || !page.running) return;
+    if (!curvanaPage.running) return;
     if (e.type === "pointerdown") {
       e.preventDefault();  // no text selection or focus change from a press on the picture
       canvas.setPointerCapture(e.pointerId);  // the release counts even off the canvas
@@ -15,15 +14,14 @@
     // The canvas shows the whole picture across its box, in device pixels.
     const box = canvas.getBoundingClientRect();
     const dpr = window.devicePixelRatio || 1;
-    const queued = _curvana_pointer(
-      KINDS[e.type], e.pointerId,
+    const queued = curvanaBridge.pointer(
+      e.type, e.pointerId,
       Math.floor((e.clientX - box.left) * dpr), Math.floor((e.clientY - box.top) * dpr),
       Math.round(box.width * dpr), Math.round(box.height * dpr),
-      e.button === 0 ? 1 : 0);
-    if (page.keyLog && queued > 0) page.keyLog.push({ pointer: e.pointerType, strokes: queued });
-    if (queued > 0) page.wakeUp();
+      e.button === 0);
+    if (queued > 0) curvanaPage.wakeUp();
   }
 
-  for (const type in KINDS) canvas.addEventListener(type, send);
+  for (const type of TYPES) canvas.addEventListener(type, send);
   canvas.addEventListener("contextmenu", (e) => e.preventDefault());
 })();

@@ -47,12 +47,7 @@ var curvanaShare = (function () {
 
   // The program's verdict on a fragment: null (no set), "" (a set it can type) or a refusal.
   function verdict(hash, enter) {
-    const buffer = _curvana_fragment_buffer(), room = _curvana_fragment_bytes();
-    if (lengthBytesUTF8(hash) >= room)
-      return hash.startsWith("#eq=") ? "link longo demais para um conjunto de equações" : null;
-    stringToUTF8(hash, buffer, room);
-    const answer = _curvana_link_equations(enter ? 1 : 0);
-    return answer === 0 ? null : UTF8ToString(answer);
+    return curvanaBridge.linkEquations(hash, enter);
   }
 
   function refused(message) {
@@ -60,9 +55,7 @@ var curvanaShare = (function () {
   }
 
   // Before the program's first key: the link's set waits to be typed.
-  const initialized = Module.onRuntimeInitialized;
-  Module.onRuntimeInitialized = function () {
-    if (initialized) initialized();
+  share.programReady = function () {
     const message = verdict(location.hash, true);
     // Before the program runs: the page fits the controls with the note when it opens.
     if (message) refused(message);
@@ -80,7 +73,7 @@ var curvanaShare = (function () {
       refused(message);
       return;
     }
-    const holds = curvanaPage.running && _curvana_equations_stored() > 0;
+    const holds = curvanaPage.running && curvanaBridge.equationsStored() > 0;
     if (holds && !confirm("Trocar as equações desta página pelas do novo link? As atuais " +
                           "se perdem.")) {
       history.replaceState(null, "", shownHref);  // the address shows what the page holds
@@ -96,9 +89,9 @@ var curvanaShare = (function () {
     const editor = $("a11y-editor-box");
     if (editor && !editor.hidden)
       return { why: "Termine a equação no editor (Enter ou Esc) antes de compartilhar." };
-    if (_curvana_equations_stored() === 0) return { why: "Nenhuma equação para compartilhar." };
+    if (curvanaBridge.equationsStored() === 0) return { why: "Nenhuma equação para compartilhar." };
     const base = location.href.split("#")[0];
-    return { link: base + "#" + UTF8ToString(_curvana_stored_fragment()) };
+    return { link: base + "#" + curvanaBridge.storedFragment() };
   }
 
   // Where the clipboard is refused, the link stands selected in a field to copy by hand.
@@ -123,7 +116,7 @@ var curvanaShare = (function () {
       return;
     }
     const copied = () => {
-      const n = _curvana_equations_stored();
+      const n = curvanaBridge.equationsStored();
       flash(button, "Copiado ✓");
       say(n === 1 ? "Link da equação copiado." : `Link das ${n} equações copiado.`, false);
     };
@@ -142,7 +135,7 @@ var curvanaShare = (function () {
       say(why, true);
       return;
     }
-    const text = UTF8ToString(_curvana_stored_lines());
+    const text = curvanaBridge.storedLines();
     const a = document.createElement("a");
     a.href = URL.createObjectURL(new Blob([text], { type: "text/plain;charset=utf-8" }));
     a.download = "curvana-equacoes.txt";

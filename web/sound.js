@@ -21,8 +21,7 @@ var curvanaSound = (function () {
 
   // The program's constants (synth_constants() in src/platform/sound/synth.h gives their order).
   function readSynth() {
-    const ptr = Module._curvana_sound_constants();
-    const c = Array.from(HEAPF64.subarray(ptr >> 3, (ptr >> 3) + Module._curvana_sound_constants_count()));
+    const c = curvanaBridge.soundConstants();
     const synth = { rate: c[0], tone: c[1], noise: c[2], cue: c[3], gainTau: c[4], pitchTau: c[5], noiseCutoff: c[6], cues: [] };
     for (let i = 7; i < c.length; i += 1 + 3 * c[i]) {
       const notes = [];
@@ -125,9 +124,8 @@ var curvanaSound = (function () {
     return sound.graph && sound.ctx.state === "running" ? sound.ctx.currentTime : -1;
   };
 
-  // Called by the program with `count` steps at `ptr` (doubles).
-  sound.steps = function (ptr, count) {
-    const all = HEAPF64.subarray(ptr >> 3, (ptr >> 3) + count * FIELDS);
+  // Called by the program with `count` steps in `all` (doubles, web/bridge.js).
+  sound.steps = function (all, count) {
     for (let i = 0; i < count; i++) {
       const f = Array.from(all.subarray(i * FIELDS, (i + 1) * FIELDS));
       if (sound.log) sound.log.push(f);
@@ -146,26 +144,8 @@ var curvanaSound = (function () {
     fadeOut();
   };
 
-  // Renders logged steps (arrays of fields) in an OfflineAudioContext, from 0 s on, and gives the
-  // two channels. For tests: the same scheduling as the live page.
-  sound.render = async function (steps, tail, rate) {
-    if (tail === undefined) tail = 0.5;
-    if (rate === undefined) rate = 48000;
-    const first = steps.length ? steps[0][0] : 0;
-    const last = steps.length ? steps[steps.length - 1] : [0, 0];
-    const seconds = (last[0] + last[1] - first) / 1000 + tail;
-    const ctx = new OfflineAudioContext(2, Math.ceil(seconds * rate), rate);
-    const graph = makeGraph(ctx, ctx.destination);
-    for (const f of steps) play(graph, f, (f[0] - first) / 1000);
-    // After the last step, nothing more to play: the voices fade out.
-    const end = (last[0] + last[1] - first) / 1000;
-    for (const v of graph.voices) {
-      v.tone.gain.setTargetAtTime(0, end, sound.synth.gainTau);
-      v.hiss.gain.setTargetAtTime(0, end, sound.synth.gainTau);
-    }
-    const buffer = await ctx.startRendering();
-    return [buffer.getChannelData(0), buffer.getChannelData(1)];
-  };
+  // The scheduling for another context (the test build renders logged steps offline with it).
+  sound.scheduling = { makeGraph, play };
 
   function fadeOut() {
     if (!sound.graph) return;
@@ -207,7 +187,7 @@ var curvanaSound = (function () {
     } catch (e) {
       // storage refused (a private window): the choice lasts for this page only
     }
-    if (typeof _curvana_trace === "function" && sound.ready) _curvana_trace(on ? 1 : 0);
+    if (sound.ready) curvanaBridge.trace(on);
     if (on) startAudio();
     else fadeOut();
     if (spoken) announce(on ? "Som ligado: o traçado das curvas é tocado." : "Som desligado.");
@@ -220,15 +200,12 @@ var curvanaSound = (function () {
     remembered = localStorage.getItem("curvana.som") === "1";
   } catch (e) {}
 
-  // The program's exports exist once the module is ready.
-  const previous = Module.onRuntimeInitialized;
-  Module.onRuntimeInitialized = function () {
-    if (previous) previous();
+  // The program can be asked once it is ready (web/bridge.js calls this).
+  sound.programReady = function () {
     sound.synth = readSynth();
     sound.ready = true;
-    if (sound.on) _curvana_trace(1), startAudio();
+    if (sound.on) curvanaBridge.trace(true), startAudio();
   };
-  Module.curvanaSound = sound;
 
   const button = document.getElementById("som");
   if (button) {
@@ -238,7 +215,7 @@ var curvanaSound = (function () {
       set(!sound.on, true);
     });
   }
-  window.addEventListener("keydown", startAudio, true);
+  sound.key = startAudio;  // web/keyboard.js calls it in its turn
   window.addEventListener("pointerdown", startAudio, true);
   set(remembered, false);
   return sound;

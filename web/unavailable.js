@@ -45,13 +45,18 @@ var curvanaUnavailable = (function () {
     }, true);
   }
 
-  if (!document.fullscreenEnabled || !document.documentElement.requestFullscreen) {
-    mark("fullscreen", window.self !== window.top
-      ? "Tela cheia indisponível: a página que inclui o Curvana não permite tela cheia."
-      : "Tela cheia indisponível: este navegador não oferece tela cheia a páginas.");
-  }
-  if (!window.AudioContext && !window.webkitAudioContext) {
-    mark("som", "Som indisponível: este navegador não oferece Web Audio, com que o Curvana toca as curvas.");
+  // Once every module of the page has set its controls up (the page's scripts run as one, and
+  // the microtask after it), so that no module's own set-up undoes the marks.
+  queueMicrotask(markAll);
+  function markAll() {
+    if (!document.fullscreenEnabled || !document.documentElement.requestFullscreen) {
+      mark("fullscreen", window.self !== window.top
+        ? "Tela cheia indisponível: a página que inclui o Curvana não permite tela cheia."
+        : "Tela cheia indisponível: este navegador não oferece tela cheia a páginas.");
+    }
+    if (!window.AudioContext && !window.webkitAudioContext) {
+      mark("som", "Som indisponível: este navegador não oferece Web Audio, com que o Curvana toca as curvas.");
+    }
   }
   return { explain, unavailable: (id) => id in reasons };
 })();

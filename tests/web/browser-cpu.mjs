@@ -19,7 +19,9 @@
 //     firefox: presenting the frames 14.3 % of a core
 // Presenting costs Firefox no more than Chromium (15.9 % there); what Firefox spends beyond
 // Chromium goes on while nothing is drawn: its parent process's collector and telemetry, its
-// timer thread, and the page's code running slower between waits.
+// timer thread, and the page's code running slower between waits. Part of the parent's share is
+// the driver's: started without one (keys by xdotool), Firefox's main thread there took 0.4 % of
+// a core while plotting, against 2 to 2.7 % driven over WebDriver BiDi.
 import fs from "node:fs";
 
 import * as h from "./harness.mjs";

@@ -19,7 +19,7 @@ export { firefox_path } from "./firefox.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, "../..");
-export const page_file = process.env.CURVANA_WEB_PAGE || path.join(root, "build-web/curvana.html");
+export const page_file = process.env.CURVANA_WEB_PAGE || path.join(root, "build-web/curvana-test.html");
 export const render_tool =
   process.env.CURVANA_RENDER || path.join(root, "build/tests/curvana-render");
 export const out_dir = path.join(root, "build-web/test-out");

@@ -9,8 +9,10 @@
 //   web pacing: 16001 delays, 16001 ms asked, 16012 ms taken, ratio 1.0007; page 151234 bytes
 // or with --json one line {"delays":...,"asked_ms":...,"taken_ms":...,"ratio":...,"page_bytes":...}.
 // With --som the page's audio trace is on (its "Som" control clicked first).
-// The page is build-web/curvana.html (make web); CURVANA_WEB_PAGE names another.
+// The page measured is the test page, build-web/curvana-test.html (make web; CURVANA_WEB_PAGE
+// names another); the size is the shipped page's, build-web/curvana.html.
 import fs from "node:fs";
+import path from "node:path";
 
 import * as h from "./harness.mjs";
 
@@ -46,7 +48,7 @@ try {
     asked_ms: asked,
     taken_ms: Math.round(taken),
     ratio: Number((taken / asked).toFixed(4)),
-    page_bytes: fs.statSync(h.page_file).size,
+    page_bytes: fs.statSync(path.join(h.root, "build-web/curvana.html")).size,
     frames_per_s: Number(((after.presents - before.presents) / (taken / 1000)).toFixed(1)),
     asyncify_peak_bytes: after.peak,
   };

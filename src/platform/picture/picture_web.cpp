@@ -2,8 +2,6 @@
 // with the desktop's own writer.
 #include "platform/picture/picture_web.h"
 
-#include <emscripten.h>
-
 #include "platform/library/graphics.h"
 
 namespace platform {
@@ -29,23 +27,3 @@ const PictureFile& page_picture(int which) {
 }
 
 }  // namespace platform
-
-// The page's exports of the pictures.
-extern "C" {
-
-// Takes the pair of the screen as it stands.
-EMSCRIPTEN_KEEPALIVE void curvana_picture_take() {
-  platform::take_page_pictures();
-}
-// File `which` of it (0 the exact picture, 1 the 4x copy): its name (ASCII, NUL-terminated), its
-// PNG bytes and their count.
-EMSCRIPTEN_KEEPALIVE const char* curvana_picture_name(int which) {
-  return platform::page_picture(which).name.c_str();
-}
-EMSCRIPTEN_KEEPALIVE const uint8_t* curvana_picture_bytes(int which) {
-  return platform::page_picture(which).bytes.data();
-}
-EMSCRIPTEN_KEEPALIVE int curvana_picture_size(int which) {
-  return static_cast<int>(platform::page_picture(which).bytes.size());
-}
-}

@@ -298,14 +298,25 @@ std::vector<Announcement> changes(const ScreenView& before, const ScreenView& af
   return said;
 }
 
+namespace {
+
+// A sentence ends in a full stop so that the voice pauses after it.
+std::string ended(std::string s) {
+  if (!s.empty() && s.back() != '.' && s.back() != ':' && s.back() != '?') s += '.';
+  return s;
+}
+
+}  // namespace
+
+std::string joined_sentences(const std::string& first, const std::string& next) {
+  return ended(first) + " " + next;
+}
+
 std::vector<Utterance> utterances(const std::vector<Announcement>& batch) {
   std::vector<Utterance> out;
   std::vector<std::string> polite;
   for (const Announcement& a : batch)
-    if (!a.assertive) polite.push_back(a.text);
-  // Sentences end in a full stop so that the voice pauses between them.
-  for (std::string& p : polite)
-    if (!p.empty() && p.back() != '.' && p.back() != ':' && p.back() != '?') p += '.';
+    if (!a.assertive) polite.push_back(ended(a.text));
   if (!polite.empty()) out.push_back(Utterance{joined(polite, " "), false});
   for (const Announcement& a : batch)
     if (a.assertive) out.push_back(Utterance{a.text, true});

@@ -105,6 +105,10 @@ struct Utterance {
   bool operator==(const Utterance&) const = default;
 };
 std::vector<Utterance> utterances(const std::vector<Announcement>& batch);
+// Two sentences told one after the other: the first ends in a full stop (unless it ends in one,
+// a colon or a question mark), so that the voice pauses between them. The page's live regions
+// join what they tell by the same rule.
+std::string joined_sentences(const std::string& first, const std::string& next);
 
 // The view and a batch of announcements as one JSON object, for the page.
 std::string to_json(const ScreenView& view, const std::vector<Announcement>& said);

@@ -6,17 +6,21 @@
 
 namespace platform::trace {
 
-// Seconds from a step drawn to its sound when the placement starts afresh. It is room for the
-// page's batches of steps and a browser frame or two of a busy page (the desktop's audio thread
-// asks every 21 ms), and well under the eighth of a second a sound may trail its picture before
-// it is heard as late.
+// The times are the ones the page had found for itself, the harder of the two places (a browser's
+// main thread is held up by frames, timers and other pages; the desktop's audio thread asks every
+// 21 ms on the device's own clock), and they serve the desktop as well.
+//
+// Seconds from a step drawn to its sound when the placement starts afresh: room for the page's
+// batches of steps and a browser frame or two of a busy page, and well under the eighth of a
+// second a sound may trail its picture before it is heard as late.
 constexpr double kLeadSeconds = 0.08;
 // A step that would sound further ahead of the audio clock than this (the plot ran ahead: the
-// audio device's clock runs slow, or stalled, or a page caught up on a burst of steps) is
-// brought kCatchUpSeconds nearer, and what was placed from there on is dropped: the sound never
-// trails the picture by more than a quarter of a second, and keeps up by dropping a little of
-// itself at a time rather than leaping back.
-constexpr double kResyncSeconds = 0.25;
+// audio device's clock runs slow or stalled, or a page caught up on a burst of steps) is brought
+// kCatchUpSeconds nearer, and what was placed from there on is dropped: the sound keeps up by
+// dropping a little of itself at a time rather than leaping back. Half a second: a device clock
+// a percent or two slow (SDL's file driver on a loaded machine) takes twenty seconds of plot and
+// more to come this far.
+constexpr double kResyncSeconds = 0.5;
 // More than the desktop device's period (21 ms) and a batch of the page's steps, so that the steps
 // given before the clock moves on do not each start afresh.
 constexpr double kCatchUpSeconds = 0.03;

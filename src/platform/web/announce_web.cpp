@@ -1,11 +1,10 @@
 // The browser build's sink: the view of the screen and its announcements, handed to the page's
 // mirror (web/a11y.js) as JSON whenever it asks after showing a frame.
-#include <emscripten.h>
-
 #include <string>
 #include <vector>
 
 #include "platform/reader/announce.h"
+#include "platform/web/page.h"
 
 namespace platform {
 
@@ -41,8 +40,8 @@ SpeechSink* default_speech_sink() {
   return &mirror;  // the page mirrors the screen at all times
 }
 
-}  // namespace platform
-
-extern "C" EMSCRIPTEN_KEEPALIVE const char* curvana_screen() {
-  return platform::mirror.take();
+const char* page::screen_json() {
+  return mirror.take();
 }
+
+}  // namespace platform

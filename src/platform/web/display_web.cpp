@@ -1,41 +1,25 @@
 // The browser display: the framebuffer on a page's canvas, keys from the page's keyboard events,
-// getch and delay yielding to the browser through Asyncify. The page side lives in web/glue.js.
-#include <emscripten.h>
+// getch and delay yielding to the browser through Asyncify. An adapter: the present path, the
+// key and pointer routing and the pacing are the host's (platform/host/, platform/input/); this
+// file translates the page's events and moves the pixels. The page side lives in web/glue.js;
+// the two meet through the bridge (bridge.cpp, web/bridge.js).
+#include <emscripten.h>  // Required for: emscripten_get_now
 
-#include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <utility>  // Required for: std::exchange
-#include <vector>
 
-#include "platform/present/damage.h"
 #include "platform/host/display.h"
-#include "platform/reader/explore.h"
-#include "platform/library/graphics.h"
-#include "platform/input/keymap.h"
-#include "platform/library/keyqueue.h"
 #include "platform/host/options.h"
 #include "platform/host/pacing.h"
-#include "platform/present/bar_placement.h"
-#include "platform/present/placement.h"
-#include "platform/input/pointer.h"
-#include "platform/present/scaler.h"
+#include "platform/host/present_path.h"
 #include "platform/host/screen_listeners.h"
-
-// The page's half of the display (web/glue.js).
-EM_JS(int, page_open, (), { return Module.curvanaPage.open(); });
-EM_JS(void, page_close, (), { Module.curvanaPage.close(); });
-// Draws the areas (x, y, w, h each, in the picture's pixels) of the width x height RGBA picture
-// at `rgba` on the canvas, read in place from the program's memory.
-EM_JS(void, page_show, (const void* rgba, int width, int height, const void* areas, int count),
-      { Module.curvanaPage.show(rgba, width, height, areas, count); });
-// The way the page presented before it sent changed areas: the whole frame at every present. Kept
-// as a switch (window.curvanaWholeFrames, set before the page loads) so that the benchmark can
-// measure both ways side by side in one run.
-EM_JS(int, page_whole_frames, (), { return window.curvanaWholeFrames ? 1 : 0; });
-// Both return to the program only on a later turn of the browser's event loop.
-EM_ASYNC_JS(void, page_wait_key, (), { await Module.curvanaPage.waitKey(); });
-EM_ASYNC_JS(void, page_sleep, (int ms), { await Module.curvanaPage.sleep(ms); });
+#include "platform/input/key_route.h"
+#include "platform/input/keymap.h"
+#include "platform/input/pointer.h"
+#include "platform/library/graphics.h"
+#include "platform/library/keyqueue.h"
+#include "platform/reader/explore.h"
+#include "platform/web/page.h"
 
 namespace platform {
 
@@ -46,59 +30,42 @@ int64_t now_ns() {
   return static_cast<int64_t>(emscripten_get_now() * 1e6);
 }
 
-// The canvas at a whole number: the screen itself, which the browser multiplies.
-constexpr Placement kWholeCanvas{0, 0, kWidth, kHeight, 1};
-
 class WebDisplay final : public Display {
  public:
-  WebDisplay() { place_canvas(kWholeCanvas); }
   bool open(std::string& why) override;
   void close() override;
   bool is_open() const override { return open_; }
   int16_t read_key() override;
   void wait(int16_t ms) override;
 
-  // A key press from the page; returns the codes it gives (count, then the codes in bits 8 to
-  // 23) and in bit 24 whether the program takes it (then they are queued).
-  int key(const char* key, const char* code, Modifiers mods, bool altgr);
+  int key(const char* key, const char* code, Modifiers mods, const page::PageKey& how);
   int keys_waiting() const { return keys_.size(); }
-  // A pointer event on the canvas, which shows the picture across its whole box of w x h device
-  // pixels; returns the strokes it queued.
   int pointer(int kind, int id, int x, int y, int w, int h, bool primary);
-  // One key stroke of the page's on-screen keypad; false when the buffer was full.
-  bool stroke(KeyCodes k);
-  double delay_ms() const { return delay_ms_; }
-  double delay_calls() const { return delay_calls_; }
+  bool stroke(KeyCodes k) { return keys_.push(k); }
   void set_hidden(bool hidden) { pacing_.set_hidden(hidden); }
-  // The picture's place in the page's space changed (device pixels).
   void place(const Placement& where, bool whole_scale);
   void redraw() {
     if (open_) present(true);
   }
+#ifdef CURVANA_TEST_HOOKS
+  double delay_ms_ = 0;     // milliseconds asked of delay since the page started
+  double delay_calls_ = 0;  // delay calls since the page started
+#endif
 
  private:
   void present(bool force);
-  void place_canvas(const Placement& canvas) {
-    scaler_.place(canvas);
-    canvas_.resize(static_cast<size_t>(canvas.w) * canvas.h);
-  }
 
   bool open_ = false;
   KeyQueue keys_;
   pointer::Gesture gesture_;
   bool reading_ = false;  // read_key waits for the page, with no key queued
   Pacing pacing_{kPagePace};
-  double delay_ms_ = 0;     // milliseconds asked of delay since the page started
-  double delay_calls_ = 0;  // delay calls since the page started
-  bool whole_frames_ = false;
-  bool send_all_ = true;             // the next present sends everything (the canvas is new)
-  uint8_t shown_[kWidth * kHeight];  // the framebuffer as the canvas shows it
-  // At a fraction the canvas holds the picture at its size in device pixels, resampled here; at
-  // a whole number it holds the 640x480 screen and the browser multiplies it (nearest-neighbour,
-  // exact), which costs far less. The scaler is placed on the canvas accordingly.
-  Placement where_{};
-  Scaler scaler_;
-  std::vector<uint32_t> canvas_;  // the canvas's pixels
+  bool whole_frames_ = false;  // every present sends the whole frame (the benchmark's switch)
+  // At a fraction the canvas holds the picture at its size in device pixels, resampled by the
+  // path; at a whole number it holds the 640x480 screen and the browser multiplies it
+  // (nearest-neighbour, exact), which costs far less.
+  Placement canvas_{0, 0, kWidth, kHeight, 1};
+  PresentPath path_;
   // The explorer's cursor over the picture: the frame shown with it; and the explorer has acted
   // since the last present (the canvas shows its move, the page's copy takes its words).
   uint8_t with_cursor_[kWidth * kHeight];
@@ -116,7 +83,9 @@ bool WebDisplay::open(std::string& why) {
   // The page keeps its copy of the screen for screen readers at all times: the finished plot
   // can be explored (platform/reader/explore.h).
   options().screen_copy = true;
+#ifdef CURVANA_TEST_HOOKS
   whole_frames_ = page_whole_frames() != 0;
+#endif
   keys_.clear();
   pacing_.restart();
   present(true);
@@ -130,46 +99,30 @@ void WebDisplay::close() {
   page_close();
 }
 
-// Sends the canvas what changed since the last present (a forced present sends everything).
+// Sends the canvas what changed since the last present (a forced present sends everything). While
+// a curve is plotted a frame adds a few pixels, and the whole picture at 1920x1080 costs several
+// milliseconds.
 void WebDisplay::present(bool force) {
   const bool explored = std::exchange(explored_, false);
-  if (!take_dirty() && !force && !explored) return;
+  if (force || whole_frames_) path_.invalidate();
+  const Target canvas{this, canvas_.w, canvas_.h, nullptr, 0, kCanvasOrder};
   // The picture as the program drew it, with the explorer's cursor over it when one is shown.
-  const uint8_t* fb = explore::shown(framebuffer(), with_cursor_);
-  Rect areas[kMaxAreas];
-  int count = 1;
-  if (force || whole_frames_ || send_all_) {
-    send_all_ = false;
-    areas[0] = Rect{0, 0, kWidth, kHeight};
-    std::memcpy(shown_, fb, sizeof shown_);
-  } else {
-    count = changed_areas(fb, shown_, areas);
-    // Drawn over with the same pixels; after the explorer, the page still takes its words.
-    if (count == 0 && !explored) return;
-  }
-  uint32_t colours[16];
-  for (int i = 0; i < 16; ++i) {
-    // ImageData is red, green, blue, alpha in memory order; WebAssembly is little-endian.
-    uint32_t rgb = palette_rgb(i);
-    colours[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
-  }
-  // Each changed area becomes the canvas rectangle it covers: while a curve is plotted a frame
-  // adds a few pixels, and the whole picture at 1920x1080 costs several milliseconds.
-  const Placement& canvas = scaler_.placement();
-  for (int i = 0; i < count; ++i)
-    areas[i] = scaler_.convert(fb, areas[i], colours, canvas_.data(), canvas.w);
-  page_show(canvas_.data(), canvas.w, canvas.h, areas, count);
+  const Presented shown =
+      path_.present_composed([this] { return explore::shown(framebuffer(), with_cursor_); },
+                             take_dirty() || explored, canvas, canvas_);
+  // Drawn over with the same pixels; after the explorer, the page still takes its words.
+  if (shown.count > 0 || explored)
+    page_show(path_.pixels(), canvas_.w, canvas_.h, shown.areas, shown.count);
 }
 
+// The canvas is the picture alone (the page puts it at (x, y)), or the screen at a whole number.
 void WebDisplay::place(const Placement& where, bool whole_scale) {
   options().whole_scale = whole_scale;
-  where_ = where;
-  send_all_ = true;
-  // The canvas is the picture alone (the page puts it at (x, y)).
-  if (!where_.empty() && !where_.whole)
-    place_canvas(Placement{0, 0, where_.w, where_.h, 0});
+  if (!where.empty() && !where.whole)
+    canvas_ = Placement{0, 0, where.w, where.h, 0};
   else
-    place_canvas(kWholeCanvas);
+    canvas_ = Placement{0, 0, kWidth, kHeight, 1};
+  path_.invalidate();
 }
 
 int16_t WebDisplay::read_key() {
@@ -188,8 +141,10 @@ int16_t WebDisplay::read_key() {
 }
 
 void WebDisplay::wait(int16_t ms) {
+#ifdef CURVANA_TEST_HOOKS
   delay_ms_ += ms;
   delay_calls_ += 1;
+#endif
   // The browser gets its turn (to show the canvas and deliver keys) when the deadline is far
   // enough ahead to sleep, and at least once a frame even when the program is behind; the
   // running deadline absorbs whatever a timer oversleeps.
@@ -202,51 +157,35 @@ void WebDisplay::wait(int16_t ms) {
       [this] { present(false); });
 }
 
-int WebDisplay::key(const char* key, const char* code, Modifiers mods, bool altgr) {
-  // On the finished plot screen the explorer takes its own keys (platform/reader/explore.h): they
-  // are kept from the browser like the program's, and the program, woken, shows what it did.
-  if (reading_ && keys_.empty() &&
-      explore::offer(browser_key_named(key, code), mods, framebuffer())) {
-    explored_ = true;
-    return 1 << 24;
-  }
-  const KeyCodes k = map_browser_key(key, code, mods, altgr);
-  // A key the program has no use for stays the browser's (Tab to the page's controls, the
-  // browser's shortcuts), so the page never holds the keyboard to itself.
-  // The few keys whose browser default would swallow the next ones are held back all the same.
-  const bool taken = program_takes(k);
-  if (taken) keys_.push(k);
-  const bool kept = !taken && page_keeps(key, mods);
-  return k.count | k.code[0] << 8 | k.code[1] << 16 | (taken ? 1 << 24 : 0) | (kept ? 1 << 25 : 0);
+// Where the press goes is the host's key routing (platform/input/key_route.h). The codes are
+// those of a press offered to the program; on the finished plot screen the explorer takes its own
+// keys first (platform/reader/explore.h), and the program, woken, shows what it did.
+int WebDisplay::key(const char* key, const char* code, Modifiers mods, const page::PageKey& how) {
+  const KeyPress press = browser_press(key, code, mods, how.meta, how.composing,
+                                       how.own_keys     ? PageFocus::kOwnKeys
+                                       : how.on_control ? PageFocus::kControl
+                                                        : PageFocus::kScreen,
+                                       how.ended);
+  KeyCodes k;
+  const KeyRoute route = route_key(Host::kPage, press, [&] {
+    if (reading_ && keys_.empty() && explore::offer(press.key, mods, framebuffer())) {
+      explored_ = true;
+      return true;
+    }
+    k = map_browser_key(key, code, mods, how.altgr);
+    const bool takes = program_takes(k);
+    if (takes) keys_.push(k);
+    return takes;
+  });
+  return k.count | k.code[0] << 8 | k.code[1] << 16 | static_cast<int>(route) << 24;
 }
 
+// The canvas shows the picture across its whole box of w x h device pixels.
 int WebDisplay::pointer(int kind, int id, int x, int y, int w, int h, bool primary) {
-  Placement canvas;
-  canvas.w = w, canvas.h = h;
-  const auto p = screen_at(canvas, x, y);
-  Point pressed;
-  switch (kind) {
-    case 0:
-      gesture_.down(id, p, primary);
-      return 0;
-    case 1:
-      gesture_.move(id, p);
-      return 0;
-    case 2:
-      if (!gesture_.up(id, p, &pressed)) return 0;
-      return pointer::queue(
-          pointer::click_strokes(framebuffer(), pressed, *p, reading_ && keys_.empty()), keys_);
-    default:
-      gesture_.cancel(id);
-      return 0;
-  }
+  const Placement box{0, 0, w, h, 0};
+  return pointer::route_pointer(gesture_, static_cast<pointer::PointerEvent>(kind), id,
+                                screen_at(box, x, y), primary, framebuffer(), reading_, keys_);
 }
-
-bool WebDisplay::stroke(KeyCodes k) {
-  return keys_.push(k);
-}
-
-char key_names[2][32];
 
 // The page has no start-up of its own before main.cpp's main: the features that watch the
 // graphics library are put on its listener list as the page's module is initialised.
@@ -258,81 +197,35 @@ Display& default_display() {
   return web;
 }
 
+// What the page asks of the display, through the bridge (bridge.cpp).
+int page::key(const char* key, const char* code, Modifiers mods, const PageKey& how) {
+  return web.key(key, code, mods, how);
+}
+int page::keys_waiting() {
+  return web.keys_waiting();
+}
+int page::pointer(int kind, int id, int x, int y, int w, int h, bool primary) {
+  return web.pointer(kind, id, x, y, w, h, primary);
+}
+bool page::stroke(KeyCodes k) {
+  return web.stroke(k);
+}
+void page::place(const Placement& where, bool whole_scale) {
+  web.place(where, whole_scale);
+}
+void page::redraw() {
+  web.redraw();
+}
+void page::set_hidden(bool hidden) {
+  web.set_hidden(hidden);
+}
+#ifdef CURVANA_TEST_HOOKS
+double page::delay_ms() {
+  return web.delay_ms_;
+}
+double page::delay_calls() {
+  return web.delay_calls_;
+}
+#endif
+
 }  // namespace platform
-
-// Entry points for web/glue.js.
-extern "C" {
-
-// Two 32-byte buffers where the page writes a key event's `key` and `code` names (UTF-8).
-EMSCRIPTEN_KEEPALIVE char* curvana_key_names() {
-  return &platform::key_names[0][0];
-}
-
-// The key event named in the buffers, with modifier bits 1 Ctrl, 2 Alt, 4 Shift, 8 AltGr. Returns
-// its codes, the count in bits 0 to 7 and the codes in bits 8 to 15 and 16 to 23, and sets bit 24
-// when the program takes the key: then its codes are queued and the page keeps the key from the
-// browser; otherwise the browser acts on it as on any page.
-EMSCRIPTEN_KEEPALIVE int curvana_key(int modifiers) {
-  platform::key_names[0][31] = platform::key_names[1][31] = 0;
-  platform::Modifiers mods;
-  mods.ctrl = (modifiers & 1) != 0;
-  mods.alt = (modifiers & 2) != 0;
-  mods.shift = (modifiers & 4) != 0;
-  return platform::web.key(platform::key_names[0], platform::key_names[1], mods,
-                           (modifiers & 8) != 0);
-}
-
-// A pointer event on the canvas (web/pointer.js): `kind` 0 down, 1 move, 2 up, 3 cancelled, at
-// device pixel (x, y) of the canvas's w x h; `primary` is the left button, a fingertip or a pen
-// tip. Returns the number of key strokes it queued.
-EMSCRIPTEN_KEEPALIVE int curvana_pointer(int kind, int id, int x, int y, int w, int h,
-                                         int primary) {
-  return platform::web.pointer(kind, id, x, y, w, h, primary != 0);
-}
-
-// A key of the on-screen keypad (web/keypad.js): the plain code, or 0 and then `code` when
-// `extended`. Returns 1 when queued.
-EMSCRIPTEN_KEEPALIVE int curvana_stroke(int code, int extended) {
-  uint8_t c = static_cast<uint8_t>(code);
-  return platform::web.stroke(extended ? platform::extended(c) : platform::plain(c)) ? 1 : 0;
-}
-
-EMSCRIPTEN_KEEPALIVE int curvana_keys_waiting() {
-  return platform::web.keys_waiting();
-}
-
-// The picture's place and the page's controls in the page's space of space_w x space_h device
-// pixels (the whole-number scale when `whole` is 1), given the controls' size stacked (column_w
-// x column_h) and in a row (row_w x row_h; see platform/present/bar_placement.h): the picture's x,
-// y, w, h and whole number (0 for a fraction), the controls' x, y, w, h, and 1 when they stand
-// beside the picture (0 above it), ten ints.
-EMSCRIPTEN_KEEPALIVE const int* curvana_place(int space_w, int space_h, int whole, int column_w,
-                                              int column_h, int row_w, int row_h) {
-  static int out[10];
-  const platform::PageLayout l =
-      platform::place_with_bar(space_w, space_h, whole != 0, {column_w, column_h}, {row_w, row_h});
-  platform::web.place(l.picture, whole != 0);
-  const platform::Placement& p = l.picture;
-  out[0] = p.x, out[1] = p.y, out[2] = p.w, out[3] = p.h, out[4] = p.whole;
-  out[5] = l.bar.x, out[6] = l.bar.y, out[7] = l.bar.w, out[8] = l.bar.h, out[9] = l.beside;
-  return out;
-}
-
-// Shows the screen again at once, as after a change of place (the program may be waiting).
-EMSCRIPTEN_KEEPALIVE void curvana_redraw() {
-  platform::web.redraw();
-}
-
-// What delay was asked for since the page started: milliseconds and calls.
-EMSCRIPTEN_KEEPALIVE double curvana_delay_ms() {
-  return platform::web.delay_ms();
-}
-EMSCRIPTEN_KEEPALIVE double curvana_delay_calls() {
-  return platform::web.delay_calls();
-}
-
-// The page is hidden or frozen (1) or can be seen again (0): see Pacing::set_hidden.
-EMSCRIPTEN_KEEPALIVE void curvana_page_hidden(int hidden) {
-  platform::web.set_hidden(hidden != 0);
-}
-}

@@ -3,21 +3,11 @@
 // which turns them into sound. The page turns the trace on and off; it computes nothing of it.
 #include "platform/web/trace_web.h"
 
-#include <emscripten.h>
-
 #include <vector>
 
 #include "platform/sound/schedule.h"
-#include "platform/sound/synth.h"
 #include "platform/sound/trace.h"
-
-// Hands `count` steps of kFields doubles each to the page.
-EM_JS(void, page_trace_steps, (const double* steps, int count),
-      { Module.curvanaSound.steps(steps, count); });
-// Drops what the page still has to play.
-EM_JS(void, page_trace_restart, (), { Module.curvanaSound.restart(); });
-// The page's audio clock in seconds; below 0 while its audio does not run (nothing is played).
-EM_JS(double, page_audio_clock, (), { return Module.curvanaSound.clock(); });
+#include "platform/web/page.h"
 
 namespace platform {
 
@@ -94,20 +84,3 @@ void set_web_trace(bool on) {
 }
 
 }  // namespace platform
-
-// The page's exports of the trace.
-extern "C" {
-
-// Turns the trace on (1) or off (0), from the page's "Som" control.
-EMSCRIPTEN_KEEPALIVE void curvana_trace(int on) {
-  platform::set_web_trace(on != 0);
-}
-
-// The synthesiser's constants (platform/sound/synth.h, synth_constants()) and their count.
-EMSCRIPTEN_KEEPALIVE const double* curvana_sound_constants() {
-  return platform::trace::synth_constants().data();
-}
-EMSCRIPTEN_KEEPALIVE int curvana_sound_constants_count() {
-  return static_cast<int>(platform::trace::synth_constants().size());
-}
-}
