@@ -91,25 +91,14 @@ describe("with Orca running, every key of the tour reaches the program", {
     }
   }
 
-  // Clicks the screen point (x, y) and waits for Orca to enter its focus mode, clicking again a
-  // few times if it does not. Orca reads a freshly loaded page aloud first, and on a slow machine
-  // a click during that reading can be missed, so each attempt starts once Orca has fallen
-  // silent; a retry first takes the focus off the picture (`blur`), since a click on an element
-  // that already has the focus gives Orca no focus event to act on.
-  async function into_focus_mode(point, from, blur = async () => {}) {
-    for (let attempt = 1; ; attempt++) {
-      await hush(1000, 90000);
-      if (attempt > 1) await blur();
-      const [px, py] = await point();
-      x("mousemove", "--sync", String(px), String(py));
-      x("click", "1");
-      try {
-        await hear("Focus mode", from, 15000);
-        return;
-      } catch (e) {
-        if (attempt === 4) throw e;
-      }
-    }
+  // Clicks the screen point (x, y) once Orca has read the loaded page out: a window opened on a
+  // page may keep the keyboard in its address bar, and a click on the picture's board (where a
+  // click types nothing) hands it to the page, whose focus stays on the picture.
+  async function click_board(point) {
+    await hush(1000, 90000);
+    const [px, py] = await point();
+    x("mousemove", "--sync", String(px), String(py));
+    x("click", "1");
   }
 
   // Types the tour into the focused window; `plotted` resolves once the plot is drawn.
@@ -204,20 +193,39 @@ describe("with Orca running, every key of the tour reaches the program", {
       const page = await (await browser.newContext({ viewport: null })).newPage();
       const errors = [];
       page.on("pageerror", (e) => errors.push(String(e)));
+      // Orca picks browse or focus mode for a page once, when it handles the page's end of
+      // loading, by the first object it can read: the picture if the program has shown it and
+      // given it the focus by then, the loading note if not. A later move of the focus onto the
+      // picture changes nothing: Orca counts the picture (an "application") as a document of its
+      // own and takes the focus into a new document silently, and a click on the picture moves no
+      // focus at all (the page keeps presses on the picture from changing the focus). Chromium
+      // ends the load before the program has started, so the test holds the page's load open with
+      // one script of its own until the program shows the picture with the focus, as Firefox's
+      // load ends of itself.
+      let held_error = null;
+      await page.route("**/orca-hold.js", async (route) => {
+        const until = Date.now() + 60000;
+        for (;;) {
+          try {
+            if (await page.evaluate(() => !!window.curvanaPage?.running && document.activeElement?.id === "screen")) break;
+          } catch {}  // the page is still being replaced
+          if (Date.now() > until) {
+            held_error = new Error("the program never showed the picture with the focus");
+            break;
+          }
+          await pause(50);
+        }
+        await route.fulfill({ status: 200, contentType: "text/javascript", body: "" });
+      });
+      await page.addInitScript(() => document.addEventListener("DOMContentLoaded", () =>
+        document.head.append(Object.assign(document.createElement("script"), { src: "/orca-hold.js" }))));
       const from = said().length;
-      await page.goto(server.url);
+      await page.goto(server.url, { timeout: 90000 });
+      if (held_error) throw held_error;
       await h.wait_idle(page);
       await page.evaluate(() => (window.curvanaPage.keyLog = []));
+      await hear("Focus mode", from, 30000);
       await focus_window();
-      // A window opened on a page may keep the keyboard in its address bar: a click on the
-      // picture's board (where a click types nothing) puts it on the picture, and Orca leaves its
-      // browse mode by itself for it.
-      await into_focus_mode(() => page.evaluate(() => {
-        const r = document.getElementById("screen").getBoundingClientRect();
-        const chrome_x = (outerWidth - innerWidth) / 2, chrome_y = outerHeight - innerHeight - chrome_x;
-        return [Math.round(screenX + chrome_x + r.left + r.width * 0.47),
-                Math.round(screenY + chrome_y + r.top + r.height * 0.31)];
-      }), from, () => page.evaluate(() => document.activeElement?.blur()));
       assert.equal(await page.evaluate(() => document.hasFocus() && document.activeElement.id), "screen");
       await hush();
       await type_tour(() => hear("Tecle Esc para retornar.", from, 120000));
@@ -252,11 +260,12 @@ describe("with Orca running, every key of the tour reaches the program", {
       await hear("Finished loading", from, 90000);
       await focus_window();
       // The middle of the window: the picture's board, between its rows of panels.
-      await into_focus_mode(() => {
+      await click_board(() => {
         const id = x("getwindowfocus").trim();
         const g = Object.fromEntries(x("getwindowgeometry", "--shell", id).trim().split("\n").map((l) => l.split("=")));
         return [Number(g.X) + Math.round(Number(g.WIDTH) / 2), Number(g.Y) + Math.round(Number(g.HEIGHT) * 0.55)];
-      }, from);
+      });
+      await hear("Focus mode", from, 15000);
       await hush();
       // No automation here: the program's own words say how far it got.
       await type_tour(() => hear("Tecle Esc para retornar.", from, 150000));
