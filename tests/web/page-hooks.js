@@ -4,14 +4,15 @@
 // (web/bridge.js) to watch what goes through them, and reads the exports that only the test build
 // of the program has (CURVANA_TEST_HOOKS in src/platform/web/bridge.cpp).
 (function () {
-  const page = curvanaPage, bridge = curvanaBridge;
-  page.sleeps = 0;  // waits of delay that slept
-  page.presents = 0;  // frames shown
-  page.asyncifyPeak = 0;  // most bytes of the Asyncify stack in use at any wait
-  page.keyLog = null;  // when an array, the codes of every key press, keystroke and tap are appended
+  const page = curvanaPage,
+    bridge = curvanaBridge;
+  page.sleeps = 0; // waits of delay that slept
+  page.presents = 0; // frames shown
+  page.asyncifyPeak = 0; // most bytes of the Asyncify stack in use at any wait
+  page.keyLog = null; // when an array, the codes of every key press, keystroke and tap are appended
   page.asyncifyStackSize = () => Asyncify.StackSize;
-  page.delayMs = () => _curvana_delay_ms();  // milliseconds asked of delay since the page started
-  page.delayCalls = () => _curvana_delay_calls();  // and its calls
+  page.delayMs = () => _curvana_delay_ms(); // milliseconds asked of delay since the page started
+  page.delayCalls = () => _curvana_delay_calls(); // and its calls
 
   function log(entry) {
     if (page.keyLog) page.keyLog.push(entry);
@@ -19,7 +20,8 @@
   const key = bridge.key;
   bridge.key = function () {
     const k = key.apply(bridge, arguments);
-    if (k.codes.length > 0) log({ codes: k.codes, prevented: k.route === "program" || k.route === "held" });
+    if (k.codes.length > 0)
+      log({ codes: k.codes, prevented: k.route === "program" || k.route === "held" });
     return k;
   };
   const character = bridge.character;
