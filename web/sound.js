@@ -14,7 +14,7 @@ var curvanaSound = (function () {
 
   const sound = {
     on: false,
-    log: null, // when an array, every step received is appended (as an array of its fields)
+    fields: FIELDS, // the numbers of one step
     ctx: null,
     graph: null,
     synth: null, // the synthesiser's constants, from the program once it runs
@@ -149,7 +149,6 @@ var curvanaSound = (function () {
   sound.steps = function (all, count) {
     for (let i = 0; i < count; i++) {
       const f = Array.from(all.subarray(i * FIELDS, (i + 1) * FIELDS));
-      if (sound.log) sound.log.push(f);
       if (!sound.graph || f[AT] < 0) continue;
       if (f[RESYNC]) dropFrom(sound.graph, f[AT]);
       play(sound.graph, f, f[AT]);
@@ -159,7 +158,6 @@ var curvanaSound = (function () {
   // The explorer of the finished plot moved on: what is still scheduled is dropped, and the
   // next steps are placed from now.
   sound.restart = function () {
-    if (sound.log) sound.log.push("restart");
     if (!sound.graph) return;
     dropFrom(sound.graph, sound.ctx.currentTime);
     fadeOut();

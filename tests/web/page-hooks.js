@@ -14,6 +14,22 @@
   page.delayMs = () => _curvana_delay_ms(); // milliseconds asked of delay since the page started
   page.delayCalls = () => _curvana_delay_calls(); // and its calls
 
+  // The audio trace's log: when an array, every step the program hands over is appended (as an
+  // array of its fields), and "restart" when the explorer moves on.
+  const sound = curvanaSound;
+  sound.log = null;
+  const steps = sound.steps,
+    restart = sound.restart;
+  sound.steps = function (all, count) {
+    for (let i = 0; sound.log && i < count; i++)
+      sound.log.push(Array.from(all.subarray(i * sound.fields, (i + 1) * sound.fields)));
+    steps(all, count);
+  };
+  sound.restart = function () {
+    if (sound.log) sound.log.push("restart");
+    restart();
+  };
+
   function log(entry) {
     if (page.keyLog) page.keyLog.push(entry);
   }

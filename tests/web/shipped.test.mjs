@@ -12,7 +12,7 @@ const shipped_file =
   process.env.CURVANA_SHIPPED_PAGE || path.join(h.root, "build-web/curvana.html");
 
 // In the scripts: the whole-frames switch, the key and announcement logs, the counters, the Asyncify peak, the
-// offline sound renderer, and the program's exports of the delay counters (the link exports only
+// audio trace's log, the offline sound renderer, and the program's exports of the delay counters (the link exports only
 // what it lists, and the test build's list alone has them: web/web.cmake).
 const HOOKS = [
   "curvanaWholeFrames",
@@ -25,6 +25,7 @@ const HOOKS = [
   "presents++",
   "sleeps++",
   "OfflineAudioContext",
+  "sound.log",
   "_curvana_delay_ms",
   "_curvana_delay_calls",
 ];
