@@ -7,9 +7,7 @@
 // the keyboard focus: the elements are text, not controls, so every key still reaches the program.
 
 var curvanaA11y = (function () {
-  const mirror = {
-    view: null, // the last view of the screen
-  };
+  const mirror = {};
   const $ = (id) => document.getElementById(id);
 
   function setText(element, text) {
@@ -136,7 +134,6 @@ var curvanaA11y = (function () {
   mirror.update = function () {
     const data = curvanaBridge.screen();
     if (!data) return;
-    mirror.view = data;
     render(data);
     told(data.said);
   };

@@ -64,13 +64,15 @@
   };
 
   // Every announcement the mirror for assistive technology received, in order: {text, assertive,
-  // about}, the program's and the page's own.
+  // about}, the program's and the page's own; and the last view of the screen it was given.
   const mirror = curvanaA11y;
   mirror.log = [];
+  mirror.view = null;
   const screen = bridge.screen;
   bridge.screen = function () {
     const data = screen();
     if (data) for (const a of data.said) mirror.log.push(a);
+    if (data) mirror.view = data;
     return data;
   };
   const say = mirror.say;
