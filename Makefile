@@ -113,10 +113,14 @@ test-web: web build tests/web/node_modules/.package-lock.json
 	cd tests/web && npm test --silent
 
 # The page's JavaScript and the browser tests' linted (tests/web/eslint.config.mjs, which also
-# holds the page to what the packaged emscripten can take).
+# holds the page to what the packaged emscripten can take) and formatted as make format leaves
+# them (tests/web/prettier.config.mjs).
 ESLINT := tests/web/node_modules/.bin/eslint -c tests/web/eslint.config.mjs
+PRETTIER := tests/web/node_modules/.bin/prettier --config tests/web/prettier.config.mjs
+JS_FILES := web/*.js tests/web/*.mjs tests/web/*.js
 lint-web: tests/web/node_modules/.package-lock.json
 	$(ESLINT) web/ tests/web/
+	$(PRETTIER) --check $(JS_FILES)
 
 test: test-desktop test-sanitized test-fuzz lint-web test-web
 
@@ -162,6 +166,7 @@ bench: web tests/web/node_modules/.package-lock.json
 
 format: tests/web/node_modules/.package-lock.json
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+	$(PRETTIER) --log-level warn --write $(JS_FILES)
 	$(ESLINT) --fix web/ tests/web/
 
 clean:

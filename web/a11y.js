@@ -7,9 +7,7 @@
 // the keyboard focus: the elements are text, not controls, so every key still reaches the program.
 
 var curvanaA11y = (function () {
-  const mirror = {
-    view: null,  // the last view of the screen
-  };
+  const mirror = {};
   const $ = (id) => document.getElementById(id);
 
   function setText(element, text) {
@@ -37,7 +35,8 @@ var curvanaA11y = (function () {
 
   function renderPanels(panels) {
     const board = $("a11y-panels");
-    while (board.children.length < panels.length) board.appendChild(document.createElement("section"));
+    while (board.children.length < panels.length)
+      board.appendChild(document.createElement("section"));
     while (board.children.length > panels.length) board.lastChild.remove();
     panels.forEach((p, i) => {
       const section = board.children[i];
@@ -46,7 +45,8 @@ var curvanaA11y = (function () {
       else section.removeAttribute("aria-current");
       const lines = p.lines.length || p.editing ? p.lines.slice() : ["vazia"];
       if (p.editing) lines.push(p.editor === "" ? "vazio" : p.editor);
-      while (section.children.length < lines.length) section.appendChild(document.createElement("p"));
+      while (section.children.length < lines.length)
+        section.appendChild(document.createElement("p"));
       while (section.children.length > lines.length) section.lastChild.remove();
       lines.forEach((line, j) => setText(section.children[j], line));
     });
@@ -72,15 +72,22 @@ var curvanaA11y = (function () {
   // of the mirror: text that arrives together with the region is part of its appearance, not a
   // change, and Firefox speaks none of it (the start of a plot, say). A timer, not frames: a
   // hidden page draws none.
-  const SETTLE_MS = 200, MAX_MS = 1500;
-  let pending = new Map();  // about -> the announcement
-  let settle = 0, cap = 0;
+  const SETTLE_MS = 200,
+    MAX_MS = 1500;
+  let pending = new Map(); // about -> the announcement
+  let settle = 0,
+    cap = 0;
 
   function flush() {
-    clearTimeout(settle), clearTimeout(cap);
+    (clearTimeout(settle), clearTimeout(cap));
     settle = cap = 0;
-    const regions = { menu: "a11y-say", panel: "a11y-say", editor: "a11y-editor",
-                      status: "a11y-status", plot: "a11y-plot" };
+    const regions = {
+      menu: "a11y-say",
+      panel: "a11y-say",
+      editor: "a11y-editor",
+      status: "a11y-status",
+      plot: "a11y-plot",
+    };
     const batch = new Map();
     let asking = null;
     for (const a of pending.values()) {
@@ -93,7 +100,8 @@ var curvanaA11y = (function () {
     pending = new Map();
     // The status region holds the status line, the question too while it is asked: then it
     // interrupts.
-    if (asking !== null) $("a11y-status").setAttribute("aria-live", asking ? "assertive" : "polite");
+    if (asking !== null)
+      $("a11y-status").setAttribute("aria-live", asking ? "assertive" : "polite");
     // A region gone with its screen by now (the editor closed, the plot left) tells nothing.
     batch.forEach((text, id) => shown(id) && announce($(id), text));
   }
@@ -126,7 +134,6 @@ var curvanaA11y = (function () {
   mirror.update = function () {
     const data = curvanaBridge.screen();
     if (!data) return;
-    mirror.view = data;
     render(data);
     told(data.said);
   };

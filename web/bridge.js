@@ -8,7 +8,7 @@
 
 var curvanaBridge = (function () {
   const bridge = {
-    ready: false,  // the program's exports can be called (its runtime is initialised)
+    ready: false, // the program's exports can be called (its runtime is initialised)
   };
 
   // ---- The runtime ----
@@ -31,12 +31,12 @@ var curvanaBridge = (function () {
   Module.stdout = (byte) => curvanaPage.print(byte);
   Module.onAbort = (what) => curvanaPage.abort(what);
   Module.printErr = (text) => console.warn(text);
-  Module.stdin = () => null;  // no terminal: a key read in text mode is end of input
+  Module.stdin = () => null; // no terminal: a key read in text mode is end of input
 
   // When this browser cannot run the program (web/canrun.js) it is never started: its
   // WebAssembly is handed to a hook that never completes. The runtime reads the hook once every
   // script of the page has run, so the answer is asked for then, whatever the scripts' order.
-  let instantiate;  // the hook the runtime's own copy of Module puts back
+  let instantiate; // the hook the runtime's own copy of Module puts back
   Object.defineProperty(Module, "instantiateWasm", {
     configurable: true,
     enumerable: true,
@@ -68,10 +68,19 @@ var curvanaBridge = (function () {
   // browser, given to nobody) or "browser"; the codes when the press was offered to the program.
   const ROUTES = ["fullScreen", "picture", "wholeScale", "program", "held", "browser"];
   bridge.key = function (key, code, how) {
-    const r = named(key, code, (how.ctrl ? 1 : 0) | (how.alt ? 2 : 0) | (how.shift ? 4 : 0) |
-                               (how.altgr ? 8 : 0) | (how.meta ? 16 : 0) | (how.composing ? 32 : 0) |
-                               (how.onControl ? 64 : 0) | (how.ended ? 128 : 0) |
-                               (how.ownKeys ? 256 : 0));
+    const r = named(
+      key,
+      code,
+      (how.ctrl ? 1 : 0) |
+        (how.alt ? 2 : 0) |
+        (how.shift ? 4 : 0) |
+        (how.altgr ? 8 : 0) |
+        (how.meta ? 16 : 0) |
+        (how.composing ? 32 : 0) |
+        (how.onControl ? 64 : 0) |
+        (how.ended ? 128 : 0) |
+        (how.ownKeys ? 256 : 0),
+    );
     return { route: ROUTES[(r >> 24) & 7], codes: codes(r) };
   };
   // A character typed as text (an input method's), as the key that gives it: its codes.
@@ -80,8 +89,11 @@ var curvanaBridge = (function () {
   };
   // One keystroke of the on-screen keypad, [code] or [0, code]: true when queued.
   bridge.stroke = function (strokeCodes) {
-    return (strokeCodes.length === 2 ? _curvana_stroke(strokeCodes[1], 1)
-                                     : _curvana_stroke(strokeCodes[0], 0)) === 1;
+    return (
+      (strokeCodes.length === 2
+        ? _curvana_stroke(strokeCodes[1], 1)
+        : _curvana_stroke(strokeCodes[0], 0)) === 1
+    );
   };
   // A pointer event on the canvas ("pointerdown", "pointermove", "pointerup", "pointercancel")
   // at device pixel (x, y) of its w x h box: the number of keystrokes it queued.
@@ -129,7 +141,8 @@ var curvanaBridge = (function () {
   // Writes texts into the program's text buffer, each ending in a zero byte; false when they do
   // not fit.
   function write(texts) {
-    const buffer = _curvana_text_buffer(), room = _curvana_text_bytes();
+    const buffer = _curvana_text_buffer(),
+      room = _curvana_text_bytes();
     let at = 0;
     for (const text of texts) {
       const bytes = lengthBytesUTF8(text) + 1;
@@ -177,11 +190,15 @@ var curvanaBridge = (function () {
   // program's memory, made anew only when the picture or the memory moved.
   let pixels = null;
   bridge.show = function (rgba, width, height, areas, count) {
-    if (!pixels || pixels.buffer !== HEAPU8.buffer || pixels.byteOffset !== rgba ||
-        pixels.length !== width * height * 4)
+    if (
+      !pixels ||
+      pixels.buffer !== HEAPU8.buffer ||
+      pixels.byteOffset !== rgba ||
+      pixels.length !== width * height * 4
+    )
       pixels = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
     curvanaPage.show(pixels, width, height, HEAP32.subarray(areas >> 2, (areas >> 2) + 4 * count));
-    curvanaA11y.update();  // the mirror follows the screen shown
+    curvanaA11y.update(); // the mirror follows the screen shown
   };
   bridge.waitKey = () => curvanaPage.waitKey();
   bridge.sleep = (ms) => curvanaPage.sleep(ms);

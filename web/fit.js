@@ -11,8 +11,8 @@ var curvanaFit = (function () {
   const KEY = "curvana.escalaInteira";
   const fit = {
     whole: false,
-    placement: null,  // [x, y, w, h, whole] in device pixels within #stage, as last applied
-    bar: null,        // [x, y, w, h, beside] of the controls in device pixels within #stage
+    placement: null, // [x, y, w, h, whole] in device pixels within #stage, as last applied
+    bar: null, // [x, y, w, h, beside] of the controls in device pixels within #stage
   };
   try {
     fit.whole = localStorage.getItem(KEY) === "1";
@@ -27,10 +27,13 @@ var curvanaFit = (function () {
   function measure(stage) {
     const dpr = window.devicePixelRatio || 1;
     const r = stage.getBoundingClientRect();
-    const left = Math.round(r.left * dpr), top = Math.round(r.top * dpr);
-    const eps = 1e-6;  // 730 * 1.25 gives 912 whether the product lands just above or below
+    const left = Math.round(r.left * dpr),
+      top = Math.round(r.top * dpr);
+    const eps = 1e-6; // 730 * 1.25 gives 912 whether the product lands just above or below
     return {
-      dpr, left, top,
+      dpr,
+      left,
+      top,
       w: Math.max(0, Math.floor(r.right * dpr + eps) - left),
       h: Math.max(0, Math.floor(r.bottom * dpr + eps) - top),
     };
@@ -69,8 +72,7 @@ var curvanaFit = (function () {
     // a transform keeps the exact device rectangle.
     canvas.style.width = w + "px";
     canvas.style.height = h + "px";
-    canvas.style.transform =
-      `translate(${(m.left + x) / m.dpr}px, ${(m.top + y) / m.dpr}px) scale(${1 / m.dpr})`;
+    canvas.style.transform = `translate(${(m.left + x) / m.dpr}px, ${(m.top + y) / m.dpr}px) scale(${1 / m.dpr})`;
     curvanaBridge.redraw();
   };
 
@@ -96,25 +98,29 @@ var curvanaFit = (function () {
   }
   function watchRatio() {
     const query = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
-    query.addEventListener("change", () => {
-      ratioChanged();
-      watchRatio();
-    }, { once: true });
+    query.addEventListener(
+      "change",
+      () => {
+        ratioChanged();
+        watchRatio();
+      },
+      { once: true },
+    );
   }
   setInterval(ratioChanged, 500);
-
 
   window.addEventListener("resize", fit.apply);
   document.addEventListener("fullscreenchange", fit.apply);
   watchRatio();
   // The stage changes size with the page's own layout too (a keypad beside or below it).
   const stage = document.getElementById("stage");
-  if (stage && typeof ResizeObserver === "function") new ResizeObserver(() => fit.apply()).observe(stage);
+  if (stage && typeof ResizeObserver === "function")
+    new ResizeObserver(() => fit.apply()).observe(stage);
   const button = document.getElementById("whole");
   if (button) {
     button.setAttribute("aria-pressed", fit.whole ? "true" : "false");
     button.addEventListener("click", (e) => {
-      e.currentTarget.blur();  // by click or by key, the keys go back to the program
+      e.currentTarget.blur(); // by click or by key, the keys go back to the program
       fit.setWhole(!fit.whole);
     });
   }

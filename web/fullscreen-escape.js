@@ -10,13 +10,15 @@
     const box = document.createElement("div");
     box.id = "fullscreen-note";
     box.setAttribute("role", "status");
-    box.textContent = "Em tela cheia, Esc é do navegador: sai da tela cheia e não chega ao Curvana. " +
+    box.textContent =
+      "Em tela cheia, Esc é do navegador: sai da tela cheia e não chega ao Curvana. " +
       "Tecle Esc outra vez para o Curvana. F11 ou Alt+Enter também saem da tela cheia.";
     // At the bottom: browsers say how to leave full screen at the top, over the page, for the
     // first seconds (Firefox's banner would hide the note there).
-    box.style.cssText = "position:fixed;left:50%;bottom:16px;transform:translateX(-50%);z-index:10;" +
+    box.style.cssText =
+      "position:fixed;left:50%;bottom:16px;transform:translateX(-50%);z-index:10;" +
       "max-width:36em;padding:10px 16px;background:#222;color:#eee;border:1px solid #888;" +
-      "font:15px/1.4 system-ui,sans-serif;text-align:center;pointer-events:none";  // never in a tap's way
+      "font:15px/1.4 system-ui,sans-serif;text-align:center;pointer-events:none"; // never in a tap's way
     document.body.appendChild(box);
     setTimeout(() => box.remove(), 8000);
   }

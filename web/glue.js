@@ -9,13 +9,15 @@
 var curvanaPage = (function () {
   const page = {
     running: false,
-    ended: false,     // the program has left through "Sair"
-    waiting: false,   // the program waits for a key and has none
-    idleSince: 0,     // performance.now() when it began to wait
+    ended: false, // the program has left through "Sair"
+    waiting: false, // the program waits for a key and has none
+    idleSince: 0, // performance.now() when it began to wait
     wake: null,
     output: "",
   };
-  let canvas = null, ctx = null, image = null;  // image: the picture in the program's memory
+  let canvas = null,
+    ctx = null,
+    image = null; // image: the picture in the program's memory
 
   function show(state) {
     document.body.className = state;
@@ -47,13 +49,13 @@ var curvanaPage = (function () {
     try {
       return focused.matches(":focus-visible");
     } catch (e) {
-      return true;  // a browser without :focus-visible: the focused control has the keys
+      return true; // a browser without :focus-visible: the focused control has the keys
     }
   }
 
   // The program's keys (web/keyboard.js calls this in its turn).
   page.key = function (e) {
-    if (!page.running && !page.ended) return;  // the program is yet to start, or cannot
+    if (!page.running && !page.ended) return; // the program is yet to start, or cannot
     // The program decides where the key goes (src/platform/input/key_route.h): F11 and
     // Alt+Enter toggle full screen; Alt+Shift+T and Alt+Shift+E press "Tela cheia" and "Escala
     // inteira"; Cmd shortcuts on a Mac, keys composing a character and the keys typed on a
@@ -63,9 +65,14 @@ var curvanaPage = (function () {
     // own, and a few are held from the browser without going to the program; every other key is
     // the browser's.
     const k = curvanaBridge.key(e.key, e.code, {
-      ctrl: e.ctrlKey, alt: e.altKey, shift: e.shiftKey,
+      ctrl: e.ctrlKey,
+      alt: e.altKey,
+      shift: e.shiftKey,
       altgr: !!(e.getModifierState && e.getModifierState("AltGraph")),
-      meta: e.metaKey, composing: e.isComposing, onControl: onControl(), ended: page.ended,
+      meta: e.metaKey,
+      composing: e.isComposing,
+      onControl: onControl(),
+      ended: page.ended,
       ownKeys: e.target && e.target.id === "picture",
     });
     if (k.route === "browser") return;
@@ -81,8 +88,8 @@ var curvanaPage = (function () {
     if (!ctx) return 0;
     page.running = true;
     show("running");
-    curvanaFit.apply();  // web/fit.js: the canvas's size and place
-    canvas.focus();  // the program has the keyboard; Tab leads on to the page's controls
+    curvanaFit.apply(); // web/fit.js: the canvas's size and place
+    canvas.focus(); // the program has the keyboard; Tab leads on to the page's controls
     return 1;
   };
 
@@ -133,7 +140,7 @@ var curvanaPage = (function () {
   };
 
   function fail(text) {
-    if (curvanaCannotRun) return;  // the page already says why
+    if (curvanaCannotRun) return; // the page already says why
     page.running = false;
     // Without the terminal's colour codes.
     // eslint-disable-next-line no-control-regex
@@ -152,11 +159,11 @@ var curvanaPage = (function () {
   page.abort = function (what) {
     fail(page.output + "\nErro interno: " + what);
   };
-  page.wakeUp = wakeUp;  // for the page's other ways in: the keypad, taps on the canvas
+  page.wakeUp = wakeUp; // for the page's other ways in: the keypad, taps on the canvas
 
   // The page's script stands at the end of its body, so the elements are there already.
   document.getElementById("fullscreen").addEventListener("click", (e) => {
-    e.currentTarget.blur();  // keys go to the program, not to a focused button
+    e.currentTarget.blur(); // keys go to the program, not to a focused button
     toggleFullscreen();
   });
   document.getElementById("again").addEventListener("click", () => location.reload());

@@ -14,7 +14,8 @@ var curvanaIme = (function () {
   sink.setAttribute("autocomplete", "off");
   sink.setAttribute("autocapitalize", "off");
   sink.spellcheck = false;
-  sink.style.cssText = "position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;border:0;" +
+  sink.style.cssText =
+    "position:fixed;left:0;top:0;width:1px;height:1px;opacity:0;border:0;" +
     "padding:0;margin:0;resize:none;overflow:hidden;pointer-events:none";
   document.body.appendChild(sink);
   let composing = false;
@@ -47,7 +48,8 @@ var curvanaIme = (function () {
   function key(e) {
     if (!curvanaPage.running || (e.key !== "Process" && e.keyCode !== 229)) return;
     const active = document.activeElement;
-    if (!active || active === document.body || active.id === "screen") sink.focus({ preventScroll: true });
+    if (!active || active === document.body || active.id === "screen")
+      sink.focus({ preventScroll: true });
   }
   return { key };
 })();

@@ -4,7 +4,11 @@
   // the controls' access keys, the browser's); then audio may start, from the user's gesture
   // (web/sound.js); and an input method showing itself takes its field (web/ime.js).
   const HANDLERS = [() => curvanaPage.key, () => curvanaSound.key, () => curvanaIme.key];
-  window.addEventListener("keydown", (e) => {
-    for (const handler of HANDLERS) handler()(e);
-  }, true);
+  window.addEventListener(
+    "keydown",
+    (e) => {
+      for (const handler of HANDLERS) handler()(e);
+    },
+    true,
+  );
 })();

@@ -5,7 +5,7 @@
 // keys typed on a real keyboard keep reaching the program beside it.
 
 (function () {
-  const STORE = "curvana.teclado";  // "1" shown, "0" hidden; unset: as the pointer suggests
+  const STORE = "curvana.teclado"; // "1" shown, "0" hidden; unset: as the pointer suggests
   const pad = document.getElementById("keypad");
   const toggle = document.getElementById("keytoggle");
   const coarse = window.matchMedia("(pointer: coarse)");
@@ -31,7 +31,7 @@
   }
 
   toggle.addEventListener("click", (e) => {
-    e.currentTarget.blur();  // keys go to the program, not to a focused button
+    e.currentTarget.blur(); // keys go to the program, not to a focused button
     choice = shown() ? "0" : "1";
     try {
       localStorage.setItem(STORE, choice);
@@ -64,10 +64,14 @@
     if (button) button.classList.add("pressed");
   });
   for (const type of ["pointerup", "pointercancel", "pointerleave"]) {
-    pad.addEventListener(type, (e) => {
-      const button = e.target.closest("button");
-      if (button) setTimeout(() => button.classList.remove("pressed"), 100);
-    }, true);
+    pad.addEventListener(
+      type,
+      (e) => {
+        const button = e.target.closest("button");
+        if (button) setTimeout(() => button.classList.remove("pressed"), 100);
+      },
+      true,
+    );
   }
 
   apply("loading");

@@ -7,7 +7,7 @@
 // counts.
 window.addEventListener("beforeunload", (e) => {
   if (!curvanaPage.running || curvanaBridge.equationsStored() === 0) return;
-  if (window.curvanaShare && curvanaShare.replacing) return;  // a new link's set: share.js asked
+  if (window.curvanaShare && curvanaShare.replacing) return; // a new link's set: share.js asked
   e.preventDefault();
-  e.returnValue = "";  // older browsers ask only when a text is set
+  e.returnValue = ""; // older browsers ask only when a text is set
 });

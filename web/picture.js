@@ -13,7 +13,8 @@
   button.id = "picture";
   button.type = "button";
   button.textContent = "Guardar imagem";
-  button.title = "Guarda a tela em dois arquivos PNG: 640×480 e uma cópia 4 vezes maior, para imprimir";
+  button.title =
+    "Guarda a tela em dois arquivos PNG: 640×480 e uma cópia 4 vezes maior, para imprimir";
   bar.insertBefore(button, document.getElementById("fullscreen"));
 
   function download(blob, name) {
@@ -30,7 +31,8 @@
   // no page can change): the next keys would move in its list, and Enter would open the picture.
   // When the page loses the focus right after a save, a note says how to come back; once the
   // page has the focus again the picture has the keys.
-  const NOTE = "O navegador abriu a sua lista de downloads, que agora recebe as teclas. " +
+  const NOTE =
+    "O navegador abriu a sua lista de downloads, que agora recebe as teclas. " +
     "Tecle Esc para voltar ao Curvana.";
   let note = null;
   function noteShown() {
@@ -40,13 +42,14 @@
     note.setAttribute("role", "alert");
     note.setAttribute("aria-live", "assertive");
     note.textContent = NOTE;
-    note.style.cssText = "position:fixed;left:50%;bottom:16px;transform:translateX(-50%);z-index:10;" +
+    note.style.cssText =
+      "position:fixed;left:50%;bottom:16px;transform:translateX(-50%);z-index:10;" +
       "max-width:36em;padding:10px 16px;background:#222;color:#eee;border:1px solid #888;" +
       "font:15px/1.4 system-ui,sans-serif;text-align:center";
     document.body.appendChild(note);
   }
   function backToProgram() {
-    if (note) note.remove(), (note = null);
+    if (note) (note.remove(), (note = null));
     const canvas = document.getElementById("screen");
     if (curvanaPage.running && canvas) canvas.focus();
   }
@@ -65,7 +68,7 @@
   }
 
   button.addEventListener("click", () => {
-    button.blur();  // keys go back to the program
+    button.blur(); // keys go back to the program
     if (!curvanaPage.running) return;
     // Both files of the screen as it is now: a plot in progress goes on drawing afterwards.
     const files = curvanaBridge.pictures().map((file) => ({

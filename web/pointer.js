@@ -8,17 +8,21 @@
   function send(e) {
     if (!curvanaPage.running) return;
     if (e.type === "pointerdown") {
-      e.preventDefault();  // no text selection or focus change from a press on the picture
-      canvas.setPointerCapture(e.pointerId);  // the release counts even off the canvas
+      e.preventDefault(); // no text selection or focus change from a press on the picture
+      canvas.setPointerCapture(e.pointerId); // the release counts even off the canvas
     }
     // The canvas shows the whole picture across its box, in device pixels.
     const box = canvas.getBoundingClientRect();
     const dpr = window.devicePixelRatio || 1;
     const queued = curvanaBridge.pointer(
-      e.type, e.pointerId,
-      Math.floor((e.clientX - box.left) * dpr), Math.floor((e.clientY - box.top) * dpr),
-      Math.round(box.width * dpr), Math.round(box.height * dpr),
-      e.button === 0);
+      e.type,
+      e.pointerId,
+      Math.floor((e.clientX - box.left) * dpr),
+      Math.floor((e.clientY - box.top) * dpr),
+      Math.round(box.width * dpr),
+      Math.round(box.height * dpr),
+      e.button === 0,
+    );
     if (queued > 0) curvanaPage.wakeUp();
   }
 

@@ -7,8 +7,8 @@
 // afresh with it, asking first when equations are stored, as leaving the page does (leave.js).
 
 var curvanaShare = (function () {
-  const share = { replacing: false };  // the page reloads for a new link's set: no second question
-  let shownHref = location.href;  // the link of what the page shows
+  const share = { replacing: false }; // the page reloads for a new link's set: no second question
+  let shownHref = location.href; // the link of what the page shows
   let noteTimer = 0;
 
   function $(id) {
@@ -25,12 +25,15 @@ var curvanaShare = (function () {
     shown.textContent = visible ? text : "";
     curvanaFit.apply();
     clearTimeout(noteTimer);
-    noteTimer = setTimeout(() => {
-      $("share-said").textContent = "";
-      if (shown.textContent === "") return;
-      shown.textContent = "";
-      curvanaFit.apply();
-    }, (seconds || 6) * 1000);
+    noteTimer = setTimeout(
+      () => {
+        $("share-said").textContent = "";
+        if (shown.textContent === "") return;
+        shown.textContent = "";
+        curvanaFit.apply();
+      },
+      (seconds || 6) * 1000,
+    );
   }
 
   // A done action shows on its button for a moment, at the button's width: nothing moves.
@@ -65,7 +68,7 @@ var curvanaShare = (function () {
     if (location.href === shownHref) return;
     const message = verdict(location.hash, false);
     if (message === null) {
-      shownHref = location.href;  // not a set: an ordinary fragment, nothing to do
+      shownHref = location.href; // not a set: an ordinary fragment, nothing to do
       return;
     }
     if (message) {
@@ -74,9 +77,11 @@ var curvanaShare = (function () {
       return;
     }
     const holds = curvanaPage.running && curvanaBridge.equationsStored() > 0;
-    if (holds && !confirm("Trocar as equações desta página pelas do novo link? As atuais " +
-                          "se perdem.")) {
-      history.replaceState(null, "", shownHref);  // the address shows what the page holds
+    if (
+      holds &&
+      !confirm("Trocar as equações desta página pelas do novo link? As atuais " + "se perdem.")
+    ) {
+      history.replaceState(null, "", shownHref); // the address shows what the page holds
       return;
     }
     share.replacing = true;
@@ -129,7 +134,7 @@ var curvanaShare = (function () {
 
   // The set as a text file, one equation a line, for a teacher to keep (curvana --equacoes).
   function onSave(e) {
-    e.currentTarget.blur();  // by click or by key, the keys go back to the program
+    e.currentTarget.blur(); // by click or by key, the keys go back to the program
     const { link, why } = storedLink();
     if (!link) {
       say(why, true);

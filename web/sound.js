@@ -9,20 +9,30 @@
 
 var curvanaSound = (function () {
   const FIELDS = 13;
-  const AT = 11, RESYNC = 12;  // the step's place on the audio clock, and whether it starts afresh
+  const AT = 11,
+    RESYNC = 12; // the step's place on the audio clock, and whether it starts afresh
 
   const sound = {
     on: false,
-    log: null,  // when an array, every step received is appended (as an array of its fields)
+    fields: FIELDS, // the numbers of one step
     ctx: null,
     graph: null,
-    synth: null,  // the synthesiser's constants, from the program once it runs
+    synth: null, // the synthesiser's constants, from the program once it runs
   };
 
   // The program's constants (synth_constants() in src/platform/sound/synth.h gives their order).
   function readSynth() {
     const c = curvanaBridge.soundConstants();
-    const synth = { rate: c[0], tone: c[1], noise: c[2], cue: c[3], gainTau: c[4], pitchTau: c[5], noiseCutoff: c[6], cues: [] };
+    const synth = {
+      rate: c[0],
+      tone: c[1],
+      noise: c[2],
+      cue: c[3],
+      gainTau: c[4],
+      pitchTau: c[5],
+      noiseCutoff: c[6],
+      cues: [],
+    };
     for (let i = 7; i < c.length; i += 1 + 3 * c[i]) {
       const notes = [];
       for (let n = 0; n < c[i]; n++) notes.push(c.slice(i + 1 + 3 * n, i + 4 + 3 * n));
@@ -37,7 +47,9 @@ var curvanaSound = (function () {
     const data = noise.getChannelData(0);
     let seed = 0x2545f491;
     for (let i = 0; i < data.length; i++) {
-      seed ^= seed << 13; seed ^= seed >>> 17; seed ^= seed << 5;
+      seed ^= seed << 13;
+      seed ^= seed >>> 17;
+      seed ^= seed << 5;
       data[i] = (seed >>> 0) / 2147483648 - 1;
     }
     const source = ctx.createBufferSource();
@@ -73,14 +85,17 @@ var curvanaSound = (function () {
     const ctx = graph.ctx;
     // (No destructuring here: the packaged emscripten's JavaScript optimiser cannot parse it.)
     for (const note of notes) {
-      const start = note[0], length = note[1], hz = note[2];
+      const start = note[0],
+        length = note[1],
+        hz = note[2];
       const osc = ctx.createOscillator();
       const env = ctx.createGain();
       osc.frequency.value = hz;
       env.gain.value = 0;
       // sin² rise and fall over the note
       const curve = new Float32Array(65);
-      for (let i = 0; i < curve.length; i++) curve[i] = sound.synth.cue * Math.pow(Math.sin((Math.PI * i) / 64), 2);
+      for (let i = 0; i < curve.length; i++)
+        curve[i] = sound.synth.cue * Math.pow(Math.sin((Math.PI * i) / 64), 2);
       env.gain.setValueCurveAtTime(curve, at + start, length);
       osc.connect(env).connect(graph.centre);
       osc.start(at + start);
@@ -91,27 +106,33 @@ var curvanaSound = (function () {
   // What was scheduled from `at` on is dropped: the voices hold what they reach by then.
   function dropFrom(graph, at) {
     for (const v of graph.voices) {
-      for (const p of [v.tone.gain, v.hiss.gain, v.osc.frequency, v.pan.pan]) p.cancelScheduledValues(at);
+      for (const p of [v.tone.gain, v.hiss.gain, v.osc.frequency, v.pan.pan])
+        p.cancelScheduledValues(at);
       v.was = null;
     }
   }
 
   // Schedules one step (an array of its fields) at audio time `at`.
   function play(graph, f, at) {
-    const cue = f[2], synth = sound.synth;
+    const cue = f[2],
+      synth = sound.synth;
     for (let k = 0; k < 2; k++) {
       const v = graph.voices[k];
-      const on = f[3 + 4 * k] !== 0, hz = f[4 + 4 * k], pan = f[5 + 4 * k];
+      const on = f[3 + 4 * k] !== 0,
+        hz = f[4 + 4 * k],
+        pan = f[5 + 4 * k];
       const noise = f[6 + 4 * k] !== 0;
       // After a drop every parameter is set afresh.
-      const fresh = v.was === null, was = v.was || { on: false, hz: 0, pan: 0, noise: false };
+      const fresh = v.was === null,
+        was = v.was || { on: false, hz: 0, pan: 0, noise: false };
       if (on && (fresh || hz !== was.hz)) {
         // A voice that comes on after a silence starts at its own pitch.
         if (!was.on) v.osc.frequency.setValueAtTime(hz, at);
         else v.osc.frequency.setTargetAtTime(hz, at, synth.pitchTau);
       }
       if (on && (fresh || pan !== was.pan)) v.pan.pan.setTargetAtTime(pan, at, synth.gainTau);
-      if (fresh || on !== was.on) v.tone.gain.setTargetAtTime(on ? synth.tone : 0, at, synth.gainTau);
+      if (fresh || on !== was.on)
+        v.tone.gain.setTargetAtTime(on ? synth.tone : 0, at, synth.gainTau);
       if (fresh || (on && noise) !== (was.on && was.noise))
         v.hiss.gain.setTargetAtTime(on && noise ? synth.noise : 0, at, synth.gainTau);
       v.was = { on, hz: on ? hz : was.hz, pan: on ? pan : was.pan, noise };
@@ -128,7 +149,6 @@ var curvanaSound = (function () {
   sound.steps = function (all, count) {
     for (let i = 0; i < count; i++) {
       const f = Array.from(all.subarray(i * FIELDS, (i + 1) * FIELDS));
-      if (sound.log) sound.log.push(f);
       if (!sound.graph || f[AT] < 0) continue;
       if (f[RESYNC]) dropFrom(sound.graph, f[AT]);
       play(sound.graph, f, f[AT]);
@@ -138,7 +158,6 @@ var curvanaSound = (function () {
   // The explorer of the finished plot moved on: what is still scheduled is dropped, and the
   // next steps are placed from now.
   sound.restart = function () {
-    if (sound.log) sound.log.push("restart");
     if (!sound.graph) return;
     dropFrom(sound.graph, sound.ctx.currentTime);
     fadeOut();
@@ -204,7 +223,7 @@ var curvanaSound = (function () {
   sound.programReady = function () {
     sound.synth = readSynth();
     sound.ready = true;
-    if (sound.on) curvanaBridge.trace(true), startAudio();
+    if (sound.on) (curvanaBridge.trace(true), startAudio());
   };
 
   const button = document.getElementById("som");
@@ -215,7 +234,7 @@ var curvanaSound = (function () {
       set(!sound.on, true);
     });
   }
-  sound.key = startAudio;  // web/keyboard.js calls it in its turn
+  sound.key = startAudio; // web/keyboard.js calls it in its turn
   window.addEventListener("pointerdown", startAudio, true);
   set(remembered, false);
   return sound;

@@ -6,7 +6,7 @@
 // screen) tells the reason in a short note and to screen readers, and does nothing else.
 
 var curvanaUnavailable = (function () {
-  const reasons = {};  // button id -> why it is unavailable
+  const reasons = {}; // button id -> why it is unavailable
 
   function explain(id) {
     const why = reasons[id];
@@ -17,8 +17,9 @@ var curvanaUnavailable = (function () {
       // Out of the pointer's way, so it never stands between a finger and the picture.
       note = document.createElement("div");
       note.id = "unavailable-note";
-      note.setAttribute("aria-hidden", "true");  // told through the mirror above
-      note.style.cssText = "position:fixed;left:50%;bottom:16px;transform:translateX(-50%);z-index:10;" +
+      note.setAttribute("aria-hidden", "true"); // told through the mirror above
+      note.style.cssText =
+        "position:fixed;left:50%;bottom:16px;transform:translateX(-50%);z-index:10;" +
         "max-width:30em;padding:8px 14px;background:#222;color:#eee;border:1px solid #888;" +
         "font:14px/1.4 system-ui,sans-serif;text-align:center;pointer-events:none";
       document.body.appendChild(note);
@@ -38,11 +39,15 @@ var curvanaUnavailable = (function () {
     button.textContent += " (indisponível)";
     button.title = why;
     // Before the button's own handler, which then never runs.
-    button.addEventListener("click", (e) => {
-      e.stopImmediatePropagation();
-      if (e.detail > 0) button.blur();  // a click: keys go back to the program
-      explain(id);
-    }, true);
+    button.addEventListener(
+      "click",
+      (e) => {
+        e.stopImmediatePropagation();
+        if (e.detail > 0) button.blur(); // a click: keys go back to the program
+        explain(id);
+      },
+      true,
+    );
   }
 
   // Once every module of the page has set its controls up (the page's scripts run as one, and
@@ -50,12 +55,18 @@ var curvanaUnavailable = (function () {
   queueMicrotask(markAll);
   function markAll() {
     if (!document.fullscreenEnabled || !document.documentElement.requestFullscreen) {
-      mark("fullscreen", window.self !== window.top
-        ? "Tela cheia indisponível: a página que inclui o Curvana não permite tela cheia."
-        : "Tela cheia indisponível: este navegador não oferece tela cheia a páginas.");
+      mark(
+        "fullscreen",
+        window.self !== window.top
+          ? "Tela cheia indisponível: a página que inclui o Curvana não permite tela cheia."
+          : "Tela cheia indisponível: este navegador não oferece tela cheia a páginas.",
+      );
     }
     if (!window.AudioContext && !window.webkitAudioContext) {
-      mark("som", "Som indisponível: este navegador não oferece Web Audio, com que o Curvana toca as curvas.");
+      mark(
+        "som",
+        "Som indisponível: este navegador não oferece Web Audio, com que o Curvana toca as curvas.",
+      );
     }
   }
   return { explain, unavailable: (id) => id in reasons };

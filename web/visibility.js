@@ -1,6 +1,7 @@
 // Tells the pace of delay whether the page can be seen: hidden (a background tab, minimised, covered) or frozen by the browser.
 var curvanaVisibility = (function () {
-  let ready = false, frozen = false;
+  let ready = false,
+    frozen = false;
   function tell() {
     if (ready) curvanaBridge.pageHidden(frozen || document.visibilityState === "hidden");
   }
@@ -16,7 +17,7 @@ var curvanaVisibility = (function () {
   return {
     programReady() {
       ready = true;
-      tell();  // a page opened in a background tab starts hidden
+      tell(); // a page opened in a background tab starts hidden
     },
   };
 })();

@@ -27,11 +27,14 @@ async function read_tree(page) {
   const text = (n) => {
     if (!n || n.ignored) return "";
     if (role(n) === "StaticText") return name(n);
-    return (n.childIds || []).map((id) => text(byId.get(id))).filter((t) => t !== "").join(" ");
+    return (n.childIds || [])
+      .map((id) => text(byId.get(id)))
+      .filter((t) => t !== "")
+      .join(" ");
   };
   const tree = { canvas: null, menu: null, panels: {}, live: {} };
   for (const n of visible) {
-    if (role(n) === "application") (tree.canvas = name(n)), (tree.summary = text(n));
+    if (role(n) === "application") ((tree.canvas = name(n)), (tree.summary = text(n)));
     if (role(n) === "list" && name(n) === "Menu")
       tree.menu = (n.childIds || []).map((id) => text(byId.get(id))).filter((t) => t !== "");
     if (role(n) === "region")
@@ -49,13 +52,15 @@ async function read_tree(page) {
 function currents(page) {
   return page.evaluate(() => ({
     item: document.querySelector("#a11y-menu [aria-current=true]")?.textContent ?? null,
-    panel: document.querySelector("#a11y-panels [aria-current=true]")?.getAttribute("aria-label") ?? null,
+    panel:
+      document.querySelector("#a11y-panels [aria-current=true]")?.getAttribute("aria-label") ??
+      null,
   }));
 }
 
 const idle = "Selecione uma opção no menu e tecle Enter.";
 const empty = (n) => [`Equação ${n}`, ["vazia"]];
-const board = (first) => Object.fromEntries([[ "Equação 1", first ], ...[2, 3, 4, 5, 6].map(empty)]);
+const board = (first) => Object.fromEntries([["Equação 1", first], ...[2, 3, 4, 5, 6].map(empty)]);
 const menu = ["Novo", "Editar", "Apagar", "Anterior", "Próximo", "Limpar", "Gráficos", "Sair"];
 
 describe("the page mirrors the screen for assistive technology", () => {
@@ -92,30 +97,46 @@ describe("the page mirrors the screen for assistive technology", () => {
     assert.equal(tree.live.say, "Editar");
     assert.deepEqual(await currents(page), { item: "Editar", panel: "Equação 1" });
 
-    tree = await step(["Left", "Return"]);  // Novo: the editor in panel 1
+    tree = await step(["Left", "Return"]); // Novo: the editor in panel 1
     assert.deepEqual(tree.panels["Equação 1"], ["Digite a equação:", "vazio"]);
-    assert.equal(tree.live["Linha de estado"],
-      "Digite a equação e tecle Enter para confirmar ou Esc para cancelar.");
+    assert.equal(
+      tree.live["Linha de estado"],
+      "Digite a equação e tecle Enter para confirmar ou Esc para cancelar.",
+    );
     assert.equal(tree.canvas, "Curvana");
-    assert.equal(tree.summary,
-      "Tela principal do Curvana, menu em Novo, Equação 1 selecionada, editor aberto.");
+    assert.equal(
+      tree.summary,
+      "Tela principal do Curvana, menu em Novo, Equação 1 selecionada, editor aberto.",
+    );
 
     tree = await step(["x", "less", "minus", "4", "equal", "0"]);
-    assert.equal(tree.live.say, "Novo. Equação 1: Digite a equação:");  // Left and Enter at once
+    assert.equal(tree.live.say, "Novo. Equação 1: Digite a equação:"); // Left and Enter at once
     assert.deepEqual(tree.panels["Equação 1"], ["Digite a equação:", "x ao quadrado -4=0"]);
     assert.equal(await page.locator("#a11y-editor").textContent(), "x ao quadrado -4=0");
 
-    tree = await step(["Return"]);  // the analysis
-    const analysis = ["2º Grau:", "x ao quadrado -4=0", "A equação possui duas", "raízes:",
-      "x'=+2.00", "x''=-2.00"];
+    tree = await step(["Return"]); // the analysis
+    const analysis = [
+      "2º Grau:",
+      "x ao quadrado -4=0",
+      "A equação possui duas",
+      "raízes:",
+      "x'=+2.00",
+      "x''=-2.00",
+    ];
     assert.deepEqual(tree.panels, board(analysis));
-    assert.equal(tree.live.say, "Equação 1: 2º Grau: x ao quadrado -4=0. A equação possui " +
-      "duas raízes: x'=+2.00 x''=-2.00");
+    assert.equal(
+      tree.live.say,
+      "Equação 1: 2º Grau: x ao quadrado -4=0. A equação possui " +
+        "duas raízes: x'=+2.00 x''=-2.00",
+    );
     assert.equal(tree.live["Linha de estado"], idle);
 
     // Apagar asks: the status region holds the question, which interrupts, while it is asked.
     tree = await step(["Down", "Down", "Return"]);
-    assert.equal(tree.live["Linha de estado"], "Deseja apagar a equação atual? S para sim, N para não");
+    assert.equal(
+      tree.live["Linha de estado"],
+      "Deseja apagar a equação atual? S para sim, N para não",
+    );
     assert.equal(await page.locator("#a11y-status").getAttribute("aria-live"), "assertive");
     assert.equal(tree.live.say, "Apagar");
 
@@ -131,8 +152,11 @@ describe("the page mirrors the screen for assistive technology", () => {
       await h.press(page, t.key);
     }
     // The progress region comes into view with the plot screen and is filled after it.
-    await page.waitForFunction(() => document.body.dataset.screen === "plot" &&
-      document.getElementById("a11y-plot").textContent !== "");
+    await page.waitForFunction(
+      () =>
+        document.body.dataset.screen === "plot" &&
+        document.getElementById("a11y-plot").textContent !== "",
+    );
     tree = await read_tree(page);
     assert.equal(tree.menu, null, "the main screen's parts leave with it");
     assert.deepEqual(tree.panels, {});
@@ -144,18 +168,24 @@ describe("the page mirrors the screen for assistive technology", () => {
 
     tree = await step(["Escape"]);
     assert.deepEqual(tree.panels, board(analysis));
-    assert.equal(tree.live.say, "Gráficos. Equação 1: 2º Grau: x ao quadrado -4=0. A equação " +
-      "possui duas raízes: x'=+2.00 x''=-2.00");
+    assert.equal(
+      tree.live.say,
+      "Gráficos. Equação 1: 2º Grau: x ao quadrado -4=0. A equação " +
+        "possui duas raízes: x'=+2.00 x''=-2.00",
+    );
 
     // Everything the page was told is what the desktop build tells for the same keys.
     const log = await page.evaluate(() => window.curvanaA11y.log);
     const desktop = execFileSync(announce_tool, codes.map(String), { encoding: "utf8" })
-      .trim().split("\n").flatMap((line) => JSON.parse(line));
+      .trim()
+      .split("\n")
+      .flatMap((line) => JSON.parse(line));
     assert.deepEqual(log, desktop);
 
     // Nothing of the mirror can take the focus from the program.
-    const focusable = await page.evaluate(() =>
-      [...document.querySelectorAll("#a11y *")].filter((e) => e.tabIndex >= 0).length);
+    const focusable = await page.evaluate(
+      () => [...document.querySelectorAll("#a11y *")].filter((e) => e.tabIndex >= 0).length,
+    );
     assert.equal(focusable, 0);
     assert.deepEqual(errors, []);
     await page.context().close();
@@ -171,7 +201,11 @@ describe("the page mirrors the screen for assistive technology", () => {
         new MutationObserver(() => {
           const t = document.getElementById(id).textContent;
           if (t) window.spoken.push([id, t]);
-        }).observe(document.getElementById(id), { childList: true, characterData: true, subtree: true });
+        }).observe(document.getElementById(id), {
+          childList: true,
+          characterData: true,
+          subtree: true,
+        });
     });
     // Right held down: its first press and 20 repeats at the keyboard's rate, 33 ms apart.
     const cdp = await page.context().newCDPSession(page);
@@ -185,7 +219,11 @@ describe("the page mirrors the screen for assistive technology", () => {
     await page.waitForFunction(() => window.curvanaA11y.quiet());
     // 21 moves round the eight buttons: from Novo to Limpar, said once.
     assert.deepEqual(await page.evaluate(() => window.spoken), [["a11y-say", "Limpar"]]);
-    assert.equal(await page.evaluate(() => window.curvanaA11y.log.length), 3 + 21, "each move was seen");
+    assert.equal(
+      await page.evaluate(() => window.curvanaA11y.log.length),
+      3 + 21,
+      "each move was seen",
+    );
     assert.deepEqual(errors, []);
     await page.context().close();
   });
@@ -223,46 +261,88 @@ for (const name of h.BROWSERS) {
             if (e.textContent !== (w.last[id] ?? "")) {
               w.last[id] = e.textContent;
               if (e.textContent !== "")
-                w.changes.push({ id, text: e.textContent, frame: w.frame, shownAt: now ? w.shownAt[id] : null });
+                w.changes.push({
+                  id,
+                  text: e.textContent,
+                  frame: w.frame,
+                  shownAt: now ? w.shownAt[id] : null,
+                });
             }
           }
         };
         document.addEventListener("DOMContentLoaded", () => {
           look();
-          new MutationObserver(look).observe(document.getElementById("a11y"),
-            { subtree: true, childList: true, characterData: true, attributes: true, attributeFilter: ["hidden"] });
+          new MutationObserver(look).observe(document.getElementById("a11y"), {
+            subtree: true,
+            childList: true,
+            characterData: true,
+            attributes: true,
+            attributeFilter: ["hidden"],
+          });
         });
       };
       const { page, errors } = await h.open_page(browser, server.url, { init: watch });
-      const live = await page.evaluate(() => ["a11y-say", "a11y-editor", "a11y-status",
-        "a11y-plot"].map((id) => [id, document.getElementById(id).getAttribute("aria-live")]));
-      assert.deepEqual(live, [["a11y-say", "polite"], ["a11y-editor", "polite"], ["a11y-status", "polite"],
-        ["a11y-plot", "polite"]]);
+      const live = await page.evaluate(() =>
+        ["a11y-say", "a11y-editor", "a11y-status", "a11y-plot"].map((id) => [
+          id,
+          document.getElementById(id).getAttribute("aria-live"),
+        ]),
+      );
+      assert.deepEqual(live, [
+        ["a11y-say", "polite"],
+        ["a11y-editor", "polite"],
+        ["a11y-status", "polite"],
+        ["a11y-plot", "polite"],
+      ]);
       // Novo x²-4=0; Apagar asked and refused; Gráficos to the end and back; Limpar asked and
       // refused.
       // (Each question is let settle before its answer: a question answered in the same burst
       // of keys is never told.)
-      const keys = ["Enter", "x", "<", "-", "4", "=", "0", "Enter", "ArrowRight", "ArrowRight", "Enter"];
+      const keys = [
+        "Enter",
+        "x",
+        "<",
+        "-",
+        "4",
+        "=",
+        "0",
+        "Enter",
+        "ArrowRight",
+        "ArrowRight",
+        "Enter",
+      ];
       for (const k of keys) await h.press(page, k);
       await h.wait_idle(page);
       await page.waitForFunction(() => window.curvanaA11y.quiet());
-      for (const k of ["n", "ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight", "Enter"]) await h.press(page, k);
+      for (const k of ["n", "ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight", "Enter"])
+        await h.press(page, k);
       await h.wait_idle(page);
-      await page.waitForFunction(() => window.curvanaA11y.quiet());  // the plot's hint
+      await page.waitForFunction(() => window.curvanaA11y.quiet()); // the plot's hint
       for (const k of ["Escape", "ArrowLeft", "Enter"]) await h.press(page, k);
       await h.wait_idle(page);
-      await page.waitForFunction(() => document.getElementById("a11y-status").textContent.startsWith("Deseja limpar"));
+      await page.waitForFunction(() =>
+        document.getElementById("a11y-status").textContent.startsWith("Deseja limpar"),
+      );
       const changes = await page.evaluate(() => window.liveWatch.changes);
       const texts = changes.map((c) => `${c.id}: ${c.text}`);
-      for (const heard of [/^a11y-status: Deseja apagar a equação atual\? S para sim, N para não/,
-        /^a11y-plot: desenhando a equação 1 de 1/, /^a11y-plot: Tecle Esc para retornar/,
-        /^a11y-status: Deseja limpar todas/])
-        assert.ok(texts.some((t) => heard.test(t)), `${heard} among ${JSON.stringify(texts, null, 1)}`);
+      for (const heard of [
+        /^a11y-status: Deseja apagar a equação atual\? S para sim, N para não/,
+        /^a11y-plot: desenhando a equação 1 de 1/,
+        /^a11y-plot: Tecle Esc para retornar/,
+        /^a11y-status: Deseja limpar todas/,
+      ])
+        assert.ok(
+          texts.some((t) => heard.test(t)),
+          `${heard} among ${JSON.stringify(texts, null, 1)}`,
+        );
       const early = changes.filter((c) => c.shownAt === null || c.frame <= c.shownAt);
       assert.deepEqual(early, [], "text that came with its region, or into a hidden one");
       // The menu's commands are items of a list, the panels' lines paragraphs: a block each.
-      const blocks = await page.evaluate(() => [...document.querySelectorAll("#a11y-menu > *, #a11y-panels p")]
-        .map((e) => `${e.tagName} ${getComputedStyle(e).display}`));
+      const blocks = await page.evaluate(() =>
+        [...document.querySelectorAll("#a11y-menu > *, #a11y-panels p")].map(
+          (e) => `${e.tagName} ${getComputedStyle(e).display}`,
+        ),
+      );
       assert.ok(blocks.length >= 8 + 6);
       for (const b of blocks) assert.match(b, /^(LI list-item|P block)$/);
       assert.deepEqual(errors, []);

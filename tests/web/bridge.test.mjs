@@ -32,9 +32,13 @@ const hooks_js = code(read("tests/web/page-hooks.js"));
 
 test("no page module but the bridge touches the program's exports, memory or runtime", () => {
   // The runtime's own names: its Module, the memory views, the string helpers, Asyncify.
-  const reach = /(^|[^.\w])(_curvana_\w+|HEAP\w+|Module|stringToUTF8|UTF8ToString|lengthBytesUTF8|Asyncify)\b/g;
+  const reach =
+    /(^|[^.\w])(_curvana_\w+|HEAP\w+|Module|stringToUTF8|UTF8ToString|lengthBytesUTF8|Asyncify)\b/g;
   const found = [];
-  for (const f of fs.readdirSync(path.join(root, "web")).filter((f) => f.endsWith(".js")).sort()) {
+  for (const f of fs
+    .readdirSync(path.join(root, "web"))
+    .filter((f) => f.endsWith(".js"))
+    .sort()) {
     if (f === "bridge.js") continue;
     for (const m of code(read(`web/${f}`)).matchAll(reach)) found.push(`${f}: ${m[2]}`);
   }
@@ -50,11 +54,16 @@ test("every export of bridge.cpp is called, and every call is an export", () => 
   assert.deepEqual(uncalled, []);
   // A call of a function that is not exported fails only when it runs.
   const exported = new Set(all.map(([name]) => `_${name}`));
-  for (const [file, text] of [["web/bridge.js", bridge_js], ["tests/web/page-hooks.js", hooks_js]])
+  for (const [file, text] of [
+    ["web/bridge.js", bridge_js],
+    ["tests/web/page-hooks.js", hooks_js],
+  ])
     for (const m of text.matchAll(/\b(_curvana_\w+)\(/g))
       assert.ok(exported.has(m[1]), `${file} calls ${m[1]}, which bridge.cpp does not export`);
   // The shipped page has none of the test build's exports.
-  const shipped_only = all.filter(([, hooks]) => hooks).filter(([name]) => bridge_js.includes(`_${name}`));
+  const shipped_only = all
+    .filter(([, hooks]) => hooks)
+    .filter(([name]) => bridge_js.includes(`_${name}`));
   assert.deepEqual(shipped_only, []);
 });
 

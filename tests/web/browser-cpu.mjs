@@ -31,8 +31,10 @@ const arg = (name, fallback) => {
   const i = process.argv.indexOf(name);
   return i >= 0 ? Number(process.argv[i + 1]) : fallback;
 };
-const seconds = arg("--seconds", 15), runs = arg("--runs", 2);
-const option = (name) => (process.argv.includes(name) ? process.argv[process.argv.indexOf(name) + 1] : null);
+const seconds = arg("--seconds", 15),
+  runs = arg("--runs", 2);
+const option = (name) =>
+  process.argv.includes(name) ? process.argv[process.argv.indexOf(name) + 1] : null;
 const EQUATIONS = ["x+1=0", "x<-4=0", "x<+y<=25", "2+3s", "3c", "t"];
 
 // CPU time in ns of every thread of the browser's processes below this one (by their command
@@ -45,7 +47,7 @@ function browser_cpu_ns(name) {
       const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
       if (!children.has(ppid)) children.set(ppid, []);
       children.get(ppid).push(Number(pid));
-    } catch {}  // gone meanwhile
+    } catch {} // gone meanwhile
   }
   let total = 0;
   const by_kind = {};
@@ -54,7 +56,9 @@ function browser_cpu_ns(name) {
     const pid = todo.pop();
     let mine = false;
     try {
-      mine = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").includes(name === "firefox" ? "firefox" : "chrom");
+      mine = fs
+        .readFileSync(`/proc/${pid}/cmdline`, "utf8")
+        .includes(name === "firefox" ? "firefox" : "chrom");
     } catch {}
     if (!mine) continue;
     todo.push(...(children.get(pid) || []));
@@ -71,7 +75,9 @@ function browser_cpu_ns(name) {
     } catch {}
     for (const t of tasks) {
       try {
-        const ns = Number(fs.readFileSync(`/proc/${pid}/task/${t}/schedstat`, "utf8").split(" ")[0]);
+        const ns = Number(
+          fs.readFileSync(`/proc/${pid}/task/${t}/schedstat`, "utf8").split(" ")[0],
+        );
         total += ns;
         by_kind[kind] = (by_kind[kind] || 0) + ns;
       } catch {}
@@ -83,7 +89,8 @@ function browser_cpu_ns(name) {
 // Run before the page's own scripts: times the page's code between its waits by the page's clock
 // (each sleep ends a stretch, each return from one starts the next); with `no_draw` the canvas
 // draws nothing. A function (the drivers differ in how they take a script's text).
-const measure_script = (no_draw) => new Function(`
+const measure_script = (no_draw) =>
+  new Function(`
   window.curvanaBusy = { ms: 0, since: 0 };
   ${no_draw ? "CanvasRenderingContext2D.prototype.putImageData = function () {};" : ""}
   window.addEventListener("load", () => {
@@ -99,8 +106,10 @@ const measure_script = (no_draw) => new Function(`
 async function plot_cpu(name, display, url, no_draw) {
   const browser = await h.launch(name, { display });
   try {
-    const { page, context } = await h.open_page(browser, url,
-      { viewport: { width: 1024, height: 768 }, init: measure_script(no_draw) });
+    const { page, context } = await h.open_page(browser, url, {
+      viewport: { width: 1024, height: 768 },
+      init: measure_script(no_draw),
+    });
     for (const eq of EQUATIONS) {
       await h.press(page, "Enter");
       for (const ch of eq) await h.press(page, ch);
@@ -114,18 +123,24 @@ async function plot_cpu(name, display, url, no_draw) {
     // A second into the plot, once the first curve is on its way.
     await new Promise((resolve) => setTimeout(resolve, 1000));
     const b0 = await page.evaluate(() => window.curvanaBusy.ms);
-    const t0 = process.hrtime.bigint(), cpu0 = browser_cpu_ns(name);
+    const t0 = process.hrtime.bigint(),
+      cpu0 = browser_cpu_ns(name);
     await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-    const cpu1 = browser_cpu_ns(name), t1 = process.hrtime.bigint();
+    const cpu1 = browser_cpu_ns(name),
+      t1 = process.hrtime.bigint();
     const b1 = await page.evaluate(() => window.curvanaBusy.ms);
     const plotting = !(await page.evaluate(() => window.curvanaPage.idle()));
     const wall = Number(t1 - t0);
     const fps = ((await frames()) - f0) / (wall / 1e9 + 1);
     await context.close();
     if (!plotting) throw new Error("the plot ended before the measurement did");
-    const parts = Object.fromEntries(Object.entries(cpu1.by_kind).map(([k, v]) =>
-      [k, Number(((v - (cpu0.by_kind[k] || 0)) / wall).toFixed(4))]));
-    return { cpu: (cpu1.total - cpu0.total) / wall, fps, parts, busy: (b1 - b0) * 1e6 / wall };
+    const parts = Object.fromEntries(
+      Object.entries(cpu1.by_kind).map(([k, v]) => [
+        k,
+        Number(((v - (cpu0.by_kind[k] || 0)) / wall).toFixed(4)),
+      ]),
+    );
+    return { cpu: (cpu1.total - cpu0.total) / wall, fps, parts, busy: ((b1 - b0) * 1e6) / wall };
   } finally {
     await browser.close();
   }
@@ -135,7 +150,8 @@ const procs = [];
 const display = await start_x(procs);
 const pages = [{ label: "page", server: await h.serve() }];
 if (option("--before")) pages.push({ label: "before", server: await h.serve(option("--before")) });
-if (process.argv.includes("--no-draw")) pages.push({ label: "no-draw", server: pages[0].server, no_draw: true });
+if (process.argv.includes("--no-draw"))
+  pages.push({ label: "no-draw", server: pages[0].server, no_draw: true });
 const percent = (x) => `${(x * 100).toFixed(1)} %`;
 try {
   const result = { seconds, runs };
@@ -148,7 +164,8 @@ try {
     for (const name of names)
       for (const p of pages)
         (measured[`${p.label} ${name}`] ||= []).push(
-          await plot_cpu(name, display, p.server.url, p.no_draw));
+          await plot_cpu(name, display, p.server.url, p.no_draw),
+        );
   for (const p of pages) {
     const out = (result[p.label] = {});
     for (const name of names) {
@@ -163,17 +180,28 @@ try {
   if (process.argv.includes("--json")) {
     console.log(JSON.stringify(result));
   } else {
-    console.log(`browser CPU while plotting (${seconds} s, 1024x768 window), the least of ${runs} runs:`);
+    console.log(
+      `browser CPU while plotting (${seconds} s, 1024x768 window), the least of ${runs} runs:`,
+    );
     for (const p of pages) {
       const out = result[p.label];
-      console.log(`  ${p.label}: ` + names.map((n) => `${n} ${percent(out[n])}`).join(", ") + " of a core" +
-        (only ? "" : `; firefox / chromium ${out.ratio}`) + " (the page's code between waits: " +
-        names.map((n) => `${n} ${percent(out[`${n}_page_code`])}`).join(", ") + ")");
+      console.log(
+        `  ${p.label}: ` +
+          names.map((n) => `${n} ${percent(out[n])}`).join(", ") +
+          " of a core" +
+          (only ? "" : `; firefox / chromium ${out.ratio}`) +
+          " (the page's code between waits: " +
+          names.map((n) => `${n} ${percent(out[`${n}_page_code`])}`).join(", ") +
+          ")",
+      );
     }
     for (const n of names) {
-      if (result.before) console.log(`  ${n}: page / before ${(result.page[n] / result.before[n]).toFixed(3)}`);
+      if (result.before)
+        console.log(`  ${n}: page / before ${(result.page[n] / result.before[n]).toFixed(3)}`);
       if (result["no-draw"])
-        console.log(`  ${n}: presenting the frames ${percent(result.page[n] - result["no-draw"][n])} of a core`);
+        console.log(
+          `  ${n}: presenting the frames ${percent(result.page[n] - result["no-draw"][n])} of a core`,
+        );
     }
   }
 } finally {

@@ -27,13 +27,19 @@ async function open_watched(browser, url, options = {}) {
   const problems = [];
   page.on("pageerror", (e) => problems.push("pageerror: " + e));
   page.on("console", (m) => {
-    if (m.type() === "error" || m.type() === "warning") problems.push(`console ${m.type()}: ${m.text()}`);
+    if (m.type() === "error" || m.type() === "warning")
+      problems.push(`console ${m.type()}: ${m.text()}`);
   });
   if (options.init) await page.addInitScript(options.init);
   if (options.headers) {
     const body = fs.readFileSync(h.page_file);
     await page.route(url, (route) =>
-      route.fulfill({ status: 200, headers: { "content-type": "text/html; charset=utf-8", ...options.headers }, body }));
+      route.fulfill({
+        status: 200,
+        headers: { "content-type": "text/html; charset=utf-8", ...options.headers },
+        body,
+      }),
+    );
   }
   await page.goto(url);
   return { page, context, problems };
@@ -65,20 +71,44 @@ describe("the page in real browsers", () => {
     const cases = [
       { what: "JavaScript off", javascript: false, panel: "", text: /precisa de JavaScript/ },
       // A current browser without WebAssembly has had it switched off; an old one never had it.
-      { what: "WebAssembly switched off", init: () => delete window.WebAssembly, panel: "wasm-off",
-        text: /desligou/ },
-      { what: "an old browser", init: () => delete window.WebAssembly && delete window.structuredClone,
-        panel: "no-wasm", text: /navegador atual/ },
+      {
+        what: "WebAssembly switched off",
+        init: () => delete window.WebAssembly,
+        panel: "wasm-off",
+        text: /desligou/,
+      },
+      {
+        what: "an old browser",
+        init: () => delete window.WebAssembly && delete window.structuredClone,
+        panel: "no-wasm",
+        text: /navegador atual/,
+      },
       // A server's strict policy blocks the page's inline script and style alike: the one
       // message that needs neither.
-      { what: "a strict server policy", headers: { "content-security-policy": "default-src 'self'" },
-        panel: "blocked", text: /proíbe o código escrito nela/, browser_reports: /Content Security Policy/ },
+      {
+        what: "a strict server policy",
+        headers: { "content-security-policy": "default-src 'self'" },
+        panel: "blocked",
+        text: /proíbe o código escrito nela/,
+        browser_reports: /Content Security Policy/,
+      },
       // A Content Security Policy without 'wasm-unsafe-eval' forbids compiling WebAssembly.
-      { what: "WebAssembly blocked by the page's policy",
-        headers: { "content-security-policy": "default-src 'self'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; img-src data:" },
-        panel: "wasm-blocked", text: /proíbe o WebAssembly/, browser_reports: /WebAssembly/ },
-      { what: "no canvas", init: () => (HTMLCanvasElement.prototype.getContext = () => null),
-        panel: "no-canvas", text: /desenha num canvas/ },
+      {
+        what: "WebAssembly blocked by the page's policy",
+        headers: {
+          "content-security-policy":
+            "default-src 'self'; script-src 'unsafe-inline'; style-src 'unsafe-inline'; img-src data:",
+        },
+        panel: "wasm-blocked",
+        text: /proíbe o WebAssembly/,
+        browser_reports: /WebAssembly/,
+      },
+      {
+        what: "no canvas",
+        init: () => (HTMLCanvasElement.prototype.getContext = () => null),
+        panel: "no-canvas",
+        text: /desenha num canvas/,
+      },
     ];
     for (const c of cases) {
       const { page, context, problems } = await open_watched(browser, server.url, c);
@@ -91,7 +121,9 @@ describe("the page in real browsers", () => {
       assert.match(panels[0].text, c.text, c.what);
       assert.equal(await page.locator("#screen").isVisible(), false, c.what);
       // The browser itself may say what its policy refused; the page's own code says nothing.
-      const own = problems.filter((p) => !(c.browser_reports && /^console error: /.test(p) && c.browser_reports.test(p)));
+      const own = problems.filter(
+        (p) => !(c.browser_reports && /^console error: /.test(p) && c.browser_reports.test(p)),
+      );
       assert.deepEqual(own, [], c.what);
       await context.close();
     }
@@ -102,7 +134,10 @@ describe("the page in real browsers", () => {
     try {
       const { page, problems } = await open_watched(jitless, server.url);
       await page.locator("#wasm-off").waitFor({ state: "visible" });
-      assert.deepEqual((await shown_panels(page)).map((p) => p.id), ["wasm-off"]);
+      assert.deepEqual(
+        (await shown_panels(page)).map((p) => p.id),
+        ["wasm-off"],
+      );
       assert.deepEqual(problems, []);
     } finally {
       await jitless.close();
@@ -112,10 +147,21 @@ describe("the page in real browsers", () => {
   test("a control this browser or its embedding page does not allow is shown unavailable, with the reason", async () => {
     const cases = [
       // A page embedding the program without allow="fullscreen".
-      { what: "full screen withheld by the embedding page", frame: true, id: "fullscreen",
-        reason: /a página que inclui o Curvana não permite tela cheia/ },
-      { what: "no Web Audio", id: "som", reason: /não oferece Web Audio/,
-        init: () => { delete window.AudioContext; delete window.webkitAudioContext; } },
+      {
+        what: "full screen withheld by the embedding page",
+        frame: true,
+        id: "fullscreen",
+        reason: /a página que inclui o Curvana não permite tela cheia/,
+      },
+      {
+        what: "no Web Audio",
+        id: "som",
+        reason: /não oferece Web Audio/,
+        init: () => {
+          delete window.AudioContext;
+          delete window.webkitAudioContext;
+        },
+      },
     ];
     for (const c of cases) {
       const context = await browser.newContext();
@@ -123,7 +169,9 @@ describe("the page in real browsers", () => {
       if (c.init) await page.addInitScript(c.init);
       let app = page;
       if (c.frame) {
-        await page.setContent(`<iframe src="${server.url}" style="width:1000px;height:700px;border:0"></iframe>`);
+        await page.setContent(
+          `<iframe src="${server.url}" style="width:1000px;height:700px;border:0"></iframe>`,
+        );
         app = await (await page.waitForSelector("iframe")).contentFrame();
       } else {
         await page.goto(server.url);
@@ -134,13 +182,15 @@ describe("the page in real browsers", () => {
       assert.equal(await button.getAttribute("aria-disabled"), "true", c.what);
       assert.match(await button.textContent(), /indisponível/, c.what);
       assert.match(await button.getAttribute("title"), c.reason, c.what);
-      await button.click({ force: true });  // aria-disabled: a user can still press it
-      await app.waitForFunction(() => window.curvanaA11y.log.some((a) => a.about === "unavailable"));
+      await button.click({ force: true }); // aria-disabled: a user can still press it
+      await app.waitForFunction(() =>
+        window.curvanaA11y.log.some((a) => a.about === "unavailable"),
+      );
       assert.match(await app.locator("#unavailable-note").textContent(), c.reason, c.what);
       assert.match(await app.locator("#a11y-say").textContent(), c.reason, c.what);
       if (c.id === "fullscreen") {
         await app.locator("#screen").focus();
-        await page.keyboard.press("F11");  // the key says the same, and the program sees none of it
+        await page.keyboard.press("F11"); // the key says the same, and the program sees none of it
         assert.equal(await app.evaluate(() => document.fullscreenElement), null);
         assert.deepEqual(await app.evaluate(() => window.curvanaPage.keyLog), [], c.what);
       } else {
@@ -156,9 +206,12 @@ describe("the page in real browsers", () => {
     page.on("request", (r) => requests.push(r.url()));
     await h.wait_idle(page);
     assert.equal(await page.evaluate(() => document.documentElement.lang), "pt-BR");
-    assert.match(await page.locator("link[rel=icon]").getAttribute("href"), /^data:image\/svg\+xml,/);
+    assert.match(
+      await page.locator("link[rel=icon]").getAttribute("href"),
+      /^data:image\/svg\+xml,/,
+    );
     assert.equal(await page.title(), "Curvana");
-    await keys(page, ["ArrowLeft", "Enter"]);  // Sair
+    await keys(page, ["ArrowLeft", "Enter"]); // Sair
     await page.locator("#ended").waitFor({ state: "visible" });
     assert.equal(await page.title(), "Curvana \u2014 encerrado");
     assert.deepEqual(requests, [], "no request after the page itself (an icon, say)");
@@ -168,20 +221,27 @@ describe("the page in real browsers", () => {
 
   test("a composition's committed text types its characters; an open composition types nothing", async () => {
     const { page, errors } = await h.open_page(browser, server.url);
-    await keys(page, ["Enter"]);  // Novo: the editor
+    await keys(page, ["Enter"]); // Novo: the editor
     const cdp = await page.context().newCDPSession(page);
     // An input method's first key: it reaches the page as "Process".
-    await cdp.send("Input.dispatchKeyEvent", { type: "rawKeyDown", key: "Process", code: "Digit2",
-      windowsVirtualKeyCode: 229 });
+    await cdp.send("Input.dispatchKeyEvent", {
+      type: "rawKeyDown",
+      key: "Process",
+      code: "Digit2",
+      windowsVirtualKeyCode: 229,
+    });
     assert.equal(await page.evaluate(() => document.activeElement.id), "ime");
     await cdp.send("Input.imeSetComposition", { text: "2", selectionStart: 1, selectionEnd: 1 });
     await cdp.send("Input.imeSetComposition", { text: "2x", selectionStart: 2, selectionEnd: 2 });
     // The program has handled everything it was given: nothing typed.
     await h.wait_idle(page);
     assert.equal(await page.evaluate(() => window.curvanaPage.keysWaiting()), 0);
-    assert.equal(h.compare("ime-open", h.scripted_render("ime-open", [13]), await h.canvas_indices(page)), "",
-      "nothing typed while composing");
-    await cdp.send("Input.insertText", { text: "2x" });  // commits the composition
+    assert.equal(
+      h.compare("ime-open", h.scripted_render("ime-open", [13]), await h.canvas_indices(page)),
+      "",
+      "nothing typed while composing",
+    );
+    await cdp.send("Input.insertText", { text: "2x" }); // commits the composition
     // Text from an input method without a composition, as some commit a character at once.
     await cdp.send("Input.insertText", { text: "=\u00b2" });
     await h.wait_idle(page);
@@ -189,7 +249,10 @@ describe("the page in real browsers", () => {
     // Keys still reach the program with the input method's field focused: Backspace and Enter.
     await keys(page, ["Backspace", "1", "Enter"]);
     const codes = [13, 50, 120, 61, 0xfd, 8, 49, 13];
-    assert.equal(h.compare("ime", h.scripted_render("ime", codes), await h.canvas_indices(page)), "");
+    assert.equal(
+      h.compare("ime", h.scripted_render("ime", codes), await h.canvas_indices(page)),
+      "",
+    );
     assert.deepEqual(errors, []);
     await page.context().close();
   });
@@ -208,14 +271,28 @@ for (const name of h.BROWSERS) {
         // The program counts a new equation from the moment its editor opens; what is typed
         // there would be lost too.
         { what: "a new equation being typed", keys: ["Enter", "x", "+", "1"], asks: true },
-        { what: "a new equation typed, then cancelled", keys: ["Enter", "x", "+", "1", "Escape"], asks: false },
+        {
+          what: "a new equation typed, then cancelled",
+          keys: ["Enter", "x", "+", "1", "Escape"],
+          asks: false,
+        },
         { what: "one equation stored", keys: novo("x+1=0"), asks: true },
-        { what: "two stored, the plot screen showing", keys: [...novo("x+1=0"), ...novo("2s"),
-          "ArrowLeft", "ArrowLeft", "Enter"], plotting: true, asks: true },
-        { what: "stored, then Limpar answered yes", keys: [...novo("x+1=0"), "ArrowLeft", "ArrowLeft",
-          "ArrowLeft", "Enter", "s"], asks: false },
-        { what: "stored, then Limpar answered no", keys: [...novo("x+1=0"), "ArrowLeft", "ArrowLeft",
-          "ArrowLeft", "Enter", "n"], asks: true },
+        {
+          what: "two stored, the plot screen showing",
+          keys: [...novo("x+1=0"), ...novo("2s"), "ArrowLeft", "ArrowLeft", "Enter"],
+          plotting: true,
+          asks: true,
+        },
+        {
+          what: "stored, then Limpar answered yes",
+          keys: [...novo("x+1=0"), "ArrowLeft", "ArrowLeft", "ArrowLeft", "Enter", "s"],
+          asks: false,
+        },
+        {
+          what: "stored, then Limpar answered no",
+          keys: [...novo("x+1=0"), "ArrowLeft", "ArrowLeft", "ArrowLeft", "Enter", "n"],
+          asks: true,
+        },
         { what: "stored, then Sair", keys: [...novo("x+1=0"), "ArrowLeft", "Enter"], asks: false },
       ];
       // Each case in a page of its own, one after the other: a page that asks holds the
@@ -232,7 +309,10 @@ for (const name of h.BROWSERS) {
         }
         asked.push(await asks_before_leaving(page));
       }
-      assert.deepEqual(cases.map((c, i) => [c.what, asked[i]]), cases.map((c) => [c.what, c.asks]));
+      assert.deepEqual(
+        cases.map((c, i) => [c.what, asked[i]]),
+        cases.map((c) => [c.what, c.asks]),
+      );
     });
   });
 }

@@ -32,8 +32,11 @@ const MENU_TOP = { Próximo: [367, 33], Sair: [594, 32] };
 async function open_size(browser, url, s) {
   if (browser.browserName === "firefox") {
     const init = s.touch ? () => localStorage.setItem("curvana.teclado", "1") : undefined;
-    const opened = await h.open_page(browser, url, { viewport: { width: s.width, height: s.height },
-      deviceScaleFactor: s.dpr || (s.touch ? 2 : 1), init });
+    const opened = await h.open_page(browser, url, {
+      viewport: { width: s.width, height: s.height },
+      deviceScaleFactor: s.dpr || (s.touch ? 2 : 1),
+      init,
+    });
     await opened.page.evaluate(() => (window.curvanaPage.keyLog = []));
     return { ...opened, downloads: null };
   }
@@ -43,7 +46,8 @@ async function open_size(browser, url, s) {
     ...(s.touch ? { hasTouch: true, isMobile: true } : {}),
   });
   const page = await context.newPage();
-  const errors = [], downloads = [];
+  const errors = [],
+    downloads = [];
   page.on("pageerror", (e) => errors.push(String(e)));
   page.on("download", (d) => downloads.push(d.suggestedFilename()));
   await page.goto(url);
@@ -63,29 +67,42 @@ function layout_problems(page) {
     if (style.visibility !== "visible" || style.opacity !== "1" || style.display === "none")
       problems.push(`the controls are not in sight: ${style.visibility} ${style.opacity}`);
     const buttons = [...document.querySelectorAll("#bar button, #keypad button")].filter(
-      (b) => b.getClientRects().length > 0);
+      (b) => b.getClientRects().length > 0,
+    );
     // Teclado, Escala inteira, Guardar imagem, Tela cheia, Som, Compartilhar, Salvar equações.
     if (buttons.filter((b) => b.closest("#bar")).length !== 7) problems.push("not seven controls");
     const eps = 0.01;
     for (const b of buttons) {
       const r = b.getBoundingClientRect();
       const name = b.getAttribute("aria-label") || b.textContent;
-      if (r.left < -eps || r.top < -eps || r.right > innerWidth + eps || r.bottom > innerHeight + eps)
-        problems.push(`"${name}" leaves the viewport: ${r.left},${r.top} to ${r.right},${r.bottom}`);
-      if (r.width < 44 - eps || r.height < 44 - eps) problems.push(`"${name}" is ${r.width}x${r.height}`);
+      if (
+        r.left < -eps ||
+        r.top < -eps ||
+        r.right > innerWidth + eps ||
+        r.bottom > innerHeight + eps
+      )
+        problems.push(
+          `"${name}" leaves the viewport: ${r.left},${r.top} to ${r.right},${r.bottom}`,
+        );
+      if (r.width < 44 - eps || r.height < 44 - eps)
+        problems.push(`"${name}" is ${r.width}x${r.height}`);
       if (b.scrollWidth > b.clientWidth || b.scrollHeight > b.clientHeight)
-        problems.push(`"${name}" does not hold its label: ${b.scrollWidth}x${b.scrollHeight} in ` +
-                      `${b.clientWidth}x${b.clientHeight}`);
+        problems.push(
+          `"${name}" does not hold its label: ${b.scrollWidth}x${b.scrollHeight} in ` +
+            `${b.clientWidth}x${b.clientHeight}`,
+        );
       if (r.left < c.right && c.left < r.right && r.top < c.bottom && c.top < r.bottom)
         problems.push(`"${name}" overlaps the picture`);
     }
     // Every point of the picture is the picture's, at a step of a few pixels and at its edges.
     const step = Math.max(2, Math.floor(c.width / 160));
-    const xs = [], ys = [];
+    const xs = [],
+      ys = [];
     for (let x = c.left + 0.5; x < c.right - 1; x += step) xs.push(x);
     for (let y = c.top + 0.5; y < c.bottom - 1; y += step) ys.push(y);
-    xs.push(c.right - 1), ys.push(c.bottom - 1);
-    let taken = 0, first = "";
+    (xs.push(c.right - 1), ys.push(c.bottom - 1));
+    let taken = 0,
+      first = "";
     for (const x of xs)
       for (const y of ys) {
         const at = document.elementFromPoint(x, y);
@@ -93,96 +110,148 @@ function layout_problems(page) {
           if (!taken++) first = `(${x}, ${y}) is ${at && (at.id || at.tagName)}`;
         }
       }
-    if (taken) problems.push(`${taken} points of the picture are not the picture's, the first ${first}`);
+    if (taken)
+      problems.push(`${taken} points of the picture are not the picture's, the first ${first}`);
     return problems.join("\n");
   });
 }
 
-for (const name of h.BROWSERS) describe(`the page's controls in ${name}`, () => {
-  let server, browser;
-  h.browser_suite((s) => ({ server, browser } = s), name);
-  const firefox = name === "firefox";
+for (const name of h.BROWSERS)
+  describe(`the page's controls in ${name}`, () => {
+    let server, browser;
+    h.browser_suite((s) => ({ server, browser } = s), name);
+    const firefox = name === "firefox";
 
-  test("at every size: in sight, clear of the picture, inside the viewport, labels fitting, 44-pixel targets", async () => {
-    const results = await Promise.all(SIZES.map(async (s) => {
-      const { page, context, errors } = await open_size(browser, server.url, s);
-      const problems = await layout_problems(page);
-      const shown = await page.evaluate(() => document.getElementById("keypad").getClientRects().length > 0);
-      await context.close();
-      return [label(s), problems, errors, shown];
-    }));
-    for (const [size, problems, errors, keypad] of results) {
-      assert.equal(problems, "", size);
-      assert.deepEqual(errors, [], size);
-      assert.equal(keypad, size.endsWith("touch"), `${size}: the keypad is shown on touch screens`);
-    }
-  });
+    test("at every size: in sight, clear of the picture, inside the viewport, labels fitting, 44-pixel targets", async () => {
+      const results = await Promise.all(
+        SIZES.map(async (s) => {
+          const { page, context, errors } = await open_size(browser, server.url, s);
+          const problems = await layout_problems(page);
+          const shown = await page.evaluate(
+            () => document.getElementById("keypad").getClientRects().length > 0,
+          );
+          await context.close();
+          return [label(s), problems, errors, shown];
+        }),
+      );
+      for (const [size, problems, errors, keypad] of results) {
+        assert.equal(problems, "", size);
+        assert.deepEqual(errors, [], size);
+        assert.equal(
+          keypad,
+          size.endsWith("touch"),
+          `${size}: the keypad is shown on touch screens`,
+        );
+      }
+    });
 
-  test("a tap or click on the picture's menu does what the menu shows, and nothing sticks", async () => {
-    const results = await Promise.all(SIZES.map(async (s) => {
-      const { page, context, errors, downloads } = await open_size(browser, server.url, s);
-      const at = async ([x, y]) => {
-        const box = await page.evaluate(() => {
-          const r = document.getElementById("screen").getBoundingClientRect();
-          return { x: r.left, y: r.top, width: r.width, height: r.height };
-        });
-        const px = box.x + ((x + 0.5) * box.width) / 640, py = box.y + ((y + 0.5) * box.height) / 480;
-        if (s.touch && !firefox) await page.touchscreen.tap(px, py);
-        else await page.mouse.click(px, py);
+    test("a tap or click on the picture's menu does what the menu shows, and nothing sticks", async () => {
+      const results = await Promise.all(
+        SIZES.map(async (s) => {
+          const { page, context, errors, downloads } = await open_size(browser, server.url, s);
+          const at = async ([x, y]) => {
+            const box = await page.evaluate(() => {
+              const r = document.getElementById("screen").getBoundingClientRect();
+              return { x: r.left, y: r.top, width: r.width, height: r.height };
+            });
+            const px = box.x + ((x + 0.5) * box.width) / 640,
+              py = box.y + ((y + 0.5) * box.height) / 480;
+            if (s.touch && !firefox) await page.touchscreen.tap(px, py);
+            else await page.mouse.click(px, py);
+            await h.wait_idle(page);
+          };
+          // Próximo twice, then Sair: each reaches the program as the menu's own strokes.
+          await at(MENU_TOP.Próximo);
+          await at(MENU_TOP.Próximo);
+          const summary = await page.evaluate(() => window.curvanaA11y.view.summary);
+          await at(MENU_TOP.Sair);
+          const state = await page.evaluate(() => ({
+            ended: window.curvanaPage.ended,
+            full: document.fullscreenElement !== null,
+            stored: [
+              localStorage.getItem("curvana.teclado"),
+              localStorage.getItem("curvana.escalaInteira"),
+              localStorage.getItem("curvana.som"),
+            ],
+            pointer: window.curvanaPage.keyLog.filter((e) => e.pointer).length,
+          }));
+          await context.close();
+          // (Firefox's driver reports no downloads: there the remembered choices tell what was pressed.)
+          return [
+            label(s),
+            { third: summary.includes("Equação 3 selecionada"), ...state, downloads, errors },
+          ];
+        }),
+      );
+      for (const [size, got] of results)
+        assert.deepEqual(
+          got,
+          {
+            third: true,
+            ended: true,
+            full: false,
+            stored: [firefox && size.endsWith("touch") ? "1" : null, null, "0"],
+            pointer: 3,
+            downloads: firefox ? null : [],
+            errors: [],
+          },
+          size,
+        );
+    });
+
+    test(
+      "printed on A4 and Letter: the picture alone, whole, 4:3, as wide as the paper allows, on one page",
+      { skip: firefox && "Firefox's driver has no print emulation" },
+      async () => {
+        // The printable area at 96 pixels an inch, the page's margins of 12 mm taken off.
+        const margin = (12 / 25.4) * 96;
+        const papers = [
+          {
+            format: "A4",
+            width: (210 / 25.4) * 96 - 2 * margin,
+            height: (297 / 25.4) * 96 - 2 * margin,
+          },
+          { format: "Letter", width: 8.5 * 96 - 2 * margin, height: 11 * 96 - 2 * margin },
+        ];
+        const { page, context, errors } = await open_size(browser, server.url, SIZES[0]);
+        await page.keyboard.press("Enter"); // Novo: the editor open, something of the program's own to print
         await h.wait_idle(page);
-      };
-      // Próximo twice, then Sair: each reaches the program as the menu's own strokes.
-      await at(MENU_TOP.Próximo);
-      await at(MENU_TOP.Próximo);
-      const summary = await page.evaluate(() => window.curvanaA11y.view.summary);
-      await at(MENU_TOP.Sair);
-      const state = await page.evaluate(() => ({
-        ended: window.curvanaPage.ended,
-        full: document.fullscreenElement !== null,
-        stored: [localStorage.getItem("curvana.teclado"), localStorage.getItem("curvana.escalaInteira"),
-                 localStorage.getItem("curvana.som")],
-        pointer: window.curvanaPage.keyLog.filter((e) => e.pointer).length,
-      }));
-      await context.close();
-      // (Firefox's driver reports no downloads: there the remembered choices tell what was pressed.)
-      return [label(s), { third: summary.includes("Equação 3 selecionada"), ...state, downloads, errors }];
-    }));
-    for (const [size, got] of results)
-      assert.deepEqual(got, { third: true, ended: true, full: false,
-                              stored: [firefox && size.endsWith("touch") ? "1" : null, null, "0"],
-                              pointer: 3, downloads: firefox ? null : [], errors: [] }, size);
+        for (const paper of papers) {
+          await page.emulateMedia({ media: "print" });
+          await page.setViewportSize({
+            width: Math.floor(paper.width),
+            height: Math.floor(paper.height),
+          });
+          const seen = await page.evaluate(() => {
+            const c = document.getElementById("screen").getBoundingClientRect();
+            const visible = [...document.body.querySelectorAll("*")]
+              .filter(
+                (e) =>
+                  e.getClientRects().length > 0 && getComputedStyle(e).visibility === "visible",
+              )
+              .map((e) => e.id);
+            return {
+              x: c.left,
+              y: c.top,
+              w: c.width,
+              h: c.height,
+              visible,
+              background: getComputedStyle(document.body).backgroundColor,
+            };
+          });
+          const what = `${paper.format}: ${JSON.stringify(seen)}`;
+          assert.deepEqual(seen.visible, ["stage", "screen"], what);
+          assert.equal(seen.background, "rgb(255, 255, 255)", what);
+          assert.ok(Math.abs(seen.w - Math.floor(paper.width)) < 1 && seen.x >= 0, what);
+          assert.ok(
+            Math.abs(seen.w * 3 - seen.h * 4) < 4 && seen.y >= 0 && seen.y + seen.h <= paper.height,
+            what,
+          );
+          const pdf = (await page.pdf({ format: paper.format })).toString("latin1");
+          assert.equal(pdf.match(/\/Type\s*\/Page\b/g).length, 1, `${paper.format}: one page`);
+        }
+        assert.deepEqual(errors, []);
+        await context.close();
+      },
+    );
   });
-
-  test("printed on A4 and Letter: the picture alone, whole, 4:3, as wide as the paper allows, on one page",
-       { skip: firefox && "Firefox's driver has no print emulation" }, async () => {
-    // The printable area at 96 pixels an inch, the page's margins of 12 mm taken off.
-    const margin = (12 / 25.4) * 96;
-    const papers = [
-      { format: "A4", width: (210 / 25.4) * 96 - 2 * margin, height: (297 / 25.4) * 96 - 2 * margin },
-      { format: "Letter", width: 8.5 * 96 - 2 * margin, height: 11 * 96 - 2 * margin },
-    ];
-    const { page, context, errors } = await open_size(browser, server.url, SIZES[0]);
-    await page.keyboard.press("Enter");  // Novo: the editor open, something of the program's own to print
-    await h.wait_idle(page);
-    for (const paper of papers) {
-      await page.emulateMedia({ media: "print" });
-      await page.setViewportSize({ width: Math.floor(paper.width), height: Math.floor(paper.height) });
-      const seen = await page.evaluate(() => {
-        const c = document.getElementById("screen").getBoundingClientRect();
-        const visible = [...document.body.querySelectorAll("*")].filter(
-          (e) => e.getClientRects().length > 0 && getComputedStyle(e).visibility === "visible").map((e) => e.id);
-        return { x: c.left, y: c.top, w: c.width, h: c.height, visible,
-                 background: getComputedStyle(document.body).backgroundColor };
-      });
-      const what = `${paper.format}: ${JSON.stringify(seen)}`;
-      assert.deepEqual(seen.visible, ["stage", "screen"], what);
-      assert.equal(seen.background, "rgb(255, 255, 255)", what);
-      assert.ok(Math.abs(seen.w - Math.floor(paper.width)) < 1 && seen.x >= 0, what);
-      assert.ok(Math.abs(seen.w * 3 - seen.h * 4) < 4 && seen.y >= 0 && seen.y + seen.h <= paper.height, what);
-      const pdf = (await page.pdf({ format: paper.format })).toString("latin1");
-      assert.equal(pdf.match(/\/Type\s*\/Page\b/g).length, 1, `${paper.format}: one page`);
-    }
-    assert.deepEqual(errors, []);
-    await context.close();
-  });
-});

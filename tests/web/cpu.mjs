@@ -31,7 +31,7 @@ function browser_cpu_ns() {
       const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
       if (!children.has(ppid)) children.set(ppid, []);
       children.get(ppid).push(Number(pid));
-    } catch {}  // gone meanwhile
+    } catch {} // gone meanwhile
   }
   let total = 0;
   const by_type = {};
@@ -50,7 +50,9 @@ function browser_cpu_ns() {
     } catch {}
     for (const t of tasks) {
       try {
-        const ns = Number(fs.readFileSync(`/proc/${pid}/task/${t}/schedstat`, "utf8").split(" ")[0]);
+        const ns = Number(
+          fs.readFileSync(`/proc/${pid}/task/${t}/schedstat`, "utf8").split(" ")[0],
+        );
         total += ns;
         by_type[type] = (by_type[type] || 0) + ns;
       } catch {}
@@ -72,34 +74,55 @@ async function plot_cpu(browser, url, whole_frames, viewport) {
   }
   for (let i = 0; i < 6; i++) await page.keyboard.press("ArrowRight");
   await h.wait_idle(page);
-  const counts = () => page.evaluate(() => [window.curvanaPage.presents, window.curvanaPage.sleeps,
-    window.curvanaPage.delayCalls()]);
+  const counts = () =>
+    page.evaluate(() => [
+      window.curvanaPage.presents,
+      window.curvanaPage.sleeps,
+      window.curvanaPage.delayCalls(),
+    ]);
   const [presents0, sleeps0, steps0] = await counts();
   await page.keyboard.press("Enter");
-  const t0 = process.hrtime.bigint(), cpu0 = browser_cpu_ns();
+  const t0 = process.hrtime.bigint(),
+    cpu0 = browser_cpu_ns();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  const cpu1 = browser_cpu_ns(), t1 = process.hrtime.bigint();
+  const cpu1 = browser_cpu_ns(),
+    t1 = process.hrtime.bigint();
   const wall = Number(t1 - t0);
-  const parts = Object.fromEntries(Object.entries(cpu1.by_type).map(([k, v]) =>
-    [k, Number(((v - (cpu0.by_type[k] || 0)) / wall).toFixed(4))]));
+  const parts = Object.fromEntries(
+    Object.entries(cpu1.by_type).map(([k, v]) => [
+      k,
+      Number(((v - (cpu0.by_type[k] || 0)) / wall).toFixed(4)),
+    ]),
+  );
   const [presents1, sleeps1, steps1] = await counts();
   const plotting = !(await page.evaluate(() => window.curvanaPage.idle()));
   await context.close();
   if (!plotting) throw new Error("the plot ended before the measurement did");
-  return { cpu: (cpu1.total - cpu0.total) / wall, parts,
-           sleeps_per_s: (sleeps1 - sleeps0) / (wall / 1e9), steps_per_s: (steps1 - steps0) / (wall / 1e9),
-           frames_per_s: (presents1 - presents0) / (wall / 1e9) };
+  return {
+    cpu: (cpu1.total - cpu0.total) / wall,
+    parts,
+    sleeps_per_s: (sleeps1 - sleeps0) / (wall / 1e9),
+    steps_per_s: (steps1 - steps0) / (wall / 1e9),
+    frames_per_s: (presents1 - presents0) / (wall / 1e9),
+  };
 }
 
 const server = await h.serve();
 const browser = await chromium.launch({
   executablePath: h.chromium_path(),
   headless: !process.env.DISPLAY,
-  args: ["--disable-background-networking", "--disable-component-update", "--disable-sync",
-         "--no-first-run"],
+  args: [
+    "--disable-background-networking",
+    "--disable-component-update",
+    "--disable-sync",
+    "--no-first-run",
+  ],
 });
 // A window where the screen shows at scale 1 and one where it shows at scale 2.
-const VIEWPORTS = [{ width: 1024, height: 768 }, { width: 1400, height: 1100 }];
+const VIEWPORTS = [
+  { width: 1024, height: 768 },
+  { width: 1400, height: 1100 },
+];
 try {
   const results = [];
   for (const viewport of VIEWPORTS) {
@@ -123,10 +146,12 @@ try {
     console.log(JSON.stringify(results));
   } else {
     for (const r of results)
-      console.log(`browser CPU while plotting, ${r.viewport}: whole frames ` +
-        `${(r.whole_frames_cpu * 100).toFixed(1)} %, changed areas ${(r.changed_areas_cpu * 100).toFixed(1)} % ` +
-        `of a core (${seconds} s each, ${r.headless ? "headless" : "headful"}; ` +
-        `${r.whole_frames_per_s} and ${r.changed_areas_frames_per_s} frames/s)`);
+      console.log(
+        `browser CPU while plotting, ${r.viewport}: whole frames ` +
+          `${(r.whole_frames_cpu * 100).toFixed(1)} %, changed areas ${(r.changed_areas_cpu * 100).toFixed(1)} % ` +
+          `of a core (${seconds} s each, ${r.headless ? "headless" : "headful"}; ` +
+          `${r.whole_frames_per_s} and ${r.changed_areas_frames_per_s} frames/s)`,
+      );
   }
 } finally {
   await browser.close();

@@ -12,7 +12,9 @@ const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..")
 // call (and no other module may).
 const exports = {};
 let hooks = false;
-for (const line of fs.readFileSync(path.join(root, "src/platform/web/bridge.cpp"), "utf8").split("\n")) {
+for (const line of fs
+  .readFileSync(path.join(root, "src/platform/web/bridge.cpp"), "utf8")
+  .split("\n")) {
   if (/^#ifdef CURVANA_TEST_HOOKS/.test(line)) hooks = true;
   else if (/^#endif/.test(line)) hooks = false;
   const m = /^EMSCRIPTEN_KEEPALIVE [^(]*[ *](curvana_[a-z_0-9]+)\(/.exec(line);
@@ -20,30 +22,75 @@ for (const line of fs.readFileSync(path.join(root, "src/platform/web/bridge.cpp"
 }
 // What the runtime of the program gives the scripts it runs with.
 const runtime = {
-  Module: "readonly", HEAP32: "readonly", HEAPU8: "readonly", HEAPF64: "readonly",
-  stringToUTF8: "readonly", UTF8ToString: "readonly", lengthBytesUTF8: "readonly",
+  Module: "readonly",
+  HEAP32: "readonly",
+  HEAPU8: "readonly",
+  HEAPF64: "readonly",
+  stringToUTF8: "readonly",
+  UTF8ToString: "readonly",
+  lengthBytesUTF8: "readonly",
 };
 // The page's modules: each defines one of these, and the others call it by its name (only once
 // the page has loaded: none calls another as it loads, web/bridge.js).
 const page = {
-  curvanaCannotRun: "readonly", curvanaBridge: "readonly", curvanaPage: "readonly",
-  curvanaFit: "readonly", curvanaA11y: "readonly", curvanaSound: "readonly", curvanaShare: "readonly",
-  curvanaUnavailable: "readonly", curvanaIme: "readonly",
+  curvanaCannotRun: "readonly",
+  curvanaBridge: "readonly",
+  curvanaPage: "readonly",
+  curvanaFit: "readonly",
+  curvanaA11y: "readonly",
+  curvanaSound: "readonly",
+  curvanaShare: "readonly",
+  curvanaUnavailable: "readonly",
+  curvanaIme: "readonly",
   curvanaVisibility: "readonly",
 };
 // The browser's names that the page uses.
-const browser = Object.fromEntries([
-  "window", "document", "navigator", "location", "history", "localStorage", "performance", "console",
-  "setTimeout", "clearTimeout", "setInterval", "queueMicrotask", "matchMedia", "confirm",
-  "ResizeObserver", "MutationObserver", "ImageData", "URL", "Blob", "Event", "WebAssembly",
-  "AudioContext", "OfflineAudioContext", "structuredClone", "globalThis",
-].map((name) => [name, "readonly"]));
+const browser = Object.fromEntries(
+  [
+    "window",
+    "document",
+    "navigator",
+    "location",
+    "history",
+    "localStorage",
+    "performance",
+    "console",
+    "setTimeout",
+    "clearTimeout",
+    "setInterval",
+    "queueMicrotask",
+    "matchMedia",
+    "confirm",
+    "ResizeObserver",
+    "MutationObserver",
+    "ImageData",
+    "URL",
+    "Blob",
+    "Event",
+    "WebAssembly",
+    "AudioContext",
+    "OfflineAudioContext",
+    "structuredClone",
+    "globalThis",
+  ].map((name) => [name, "readonly"]),
+);
 
 // More of the browser's names, used by the tests in the pages they drive.
-const testing = Object.fromEntries([
-  "innerWidth", "innerHeight", "outerWidth", "outerHeight", "screenX", "screenY", "visualViewport",
-  "getComputedStyle", "HTMLCanvasElement", "DOMException", "requestAnimationFrame",
-].map((name) => [name, "readonly"]));
+const testing = Object.fromEntries(
+  [
+    "innerWidth",
+    "innerHeight",
+    "outerWidth",
+    "outerHeight",
+    "screenX",
+    "screenY",
+    "visualViewport",
+    "getComputedStyle",
+    "HTMLCanvasElement",
+    "DOMException",
+    "requestAnimationFrame",
+  ].map((name) => [name, "readonly"]),
+);
 
 export default [
   js.configs.recommended,
@@ -62,18 +109,26 @@ export default [
       globals: { ...browser, ...page },
     },
     rules: {
-      "no-restricted-syntax": ["error",
-        { selector: "ObjectExpression > SpreadElement",
-          message: "Object spread crashes the packaged emscripten's optimiser: Object.assign." },
-        { selector: "VariableDeclarator[id.type=/Pattern$/][init.type='Identifier']",
-          message: "The packaged emscripten's optimiser drops this destructuring declaration: index." },
+      "no-restricted-syntax": [
+        "error",
+        {
+          selector: "ObjectExpression > SpreadElement",
+          message: "Object spread crashes the packaged emscripten's optimiser: Object.assign.",
+        },
+        {
+          selector: "VariableDeclarator[id.type=/Pattern$/][init.type='Identifier']",
+          message:
+            "The packaged emscripten's optimiser drops this destructuring declaration: index.",
+        },
       ],
       // A module is an expression assigned to its global; the names of the page's modules are
       // declared above.
       "no-redeclare": ["error", { builtinGlobals: false }],
       "no-empty": ["error", { allowEmptyCatch: true }],
-      "no-unused-vars": ["error", { args: "none", caughtErrors: "none",
-                                    varsIgnorePattern: "^curvana[A-Z]" }],
+      "no-unused-vars": [
+        "error",
+        { args: "none", caughtErrors: "none", varsIgnorePattern: "^curvana[A-Z]" },
+      ],
     },
   },
   {
@@ -88,7 +143,14 @@ export default [
       ecmaVersion: "latest",
       sourceType: "module",
       // (Functions handed to a page run there: the page's names too.)
-      globals: { ...browser, ...page, ...exports, ...testing, process: "readonly", Buffer: "readonly" },
+      globals: {
+        ...browser,
+        ...page,
+        ...exports,
+        ...testing,
+        process: "readonly",
+        Buffer: "readonly",
+      },
     },
     rules: {
       "no-unused-vars": ["error", { args: "none", caughtErrors: "none" }],
@@ -102,8 +164,14 @@ export default [
     languageOptions: {
       ecmaVersion: 2019,
       sourceType: "script",
-      globals: { ...browser, ...page, ...runtime, Asyncify: "readonly", _curvana_delay_ms: "readonly",
-                 _curvana_delay_calls: "readonly" },
+      globals: {
+        ...browser,
+        ...page,
+        ...runtime,
+        Asyncify: "readonly",
+        _curvana_delay_ms: "readonly",
+        _curvana_delay_calls: "readonly",
+      },
     },
   },
 ];

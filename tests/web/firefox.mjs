@@ -76,8 +76,11 @@ export class FirefoxPage {
   }
   // Playwright's order: the function, its argument, then the options.
   waitForFunction(fn, arg, options = {}) {
-    return this.raw.waitForFunction(fn, { timeout: options.timeout ?? 30000,
-      polling: options.polling ?? 50 }, arg);
+    return this.raw.waitForFunction(
+      fn,
+      { timeout: options.timeout ?? 30000, polling: options.polling ?? 50 },
+      arg,
+    );
   }
   waitForTimeout(ms) {
     return new Promise((resolve) => setTimeout(resolve, ms));
@@ -100,10 +103,12 @@ export class FirefoxPage {
     return this;
   }
   waitForEvent(event, timeout = 30000) {
-    if (event === "load")
-      return this.raw.waitForNavigation({ waitUntil: "load", timeout });
+    if (event === "load") return this.raw.waitForNavigation({ waitUntil: "load", timeout });
     return new Promise((resolve, reject) => {
-      const timer = setTimeout(() => reject(new Error(`no ${event} event in ${timeout} ms`)), timeout);
+      const timer = setTimeout(
+        () => reject(new Error(`no ${event} event in ${timeout} ms`)),
+        timeout,
+      );
       this.raw.once(event, (e) => (clearTimeout(timer), resolve(e)));
     });
   }
@@ -127,8 +132,11 @@ class FirefoxContext {
     const raw = await this.raw.newPage();
     const v = this.options.viewport;
     if (v !== null)
-      await raw.setViewport({ width: v?.width ?? 1024, height: v?.height ?? 768,
-        deviceScaleFactor: this.options.deviceScaleFactor || 1 });
+      await raw.setViewport({
+        width: v?.width ?? 1024,
+        height: v?.height ?? 768,
+        deviceScaleFactor: this.options.deviceScaleFactor || 1,
+      });
     const page = new FirefoxPage(raw, this);
     this._pages.push(page);
     raw.once("close", () => (this._pages = this._pages.filter((p) => p !== page)));
@@ -154,7 +162,11 @@ export class Firefox {
       executablePath: firefox_path(),
       headless: !display,
       userDataDir: profile,
-      env: { ...process.env, ...(display ? { DISPLAY: display } : {}), MOZ_CRASHREPORTER_DISABLE: "1" },
+      env: {
+        ...process.env,
+        ...(display ? { DISPLAY: display } : {}),
+        MOZ_CRASHREPORTER_DISABLE: "1",
+      },
       args: display ? ["--width=900", "--height=700"] : [],
       extraPrefsFirefox: {
         "browser.shell.checkDefaultBrowser": false,

@@ -39,11 +39,17 @@ async function check(page, label, expected, shoot = () => page.screenshot()) {
     problems.push(`canvas not on whole device pixels: ${JSON.stringify(canvas)}`);
   const byWidth = stage.w * 3 <= stage.h * 4;
   const short = Math.floor(byWidth ? stage.w - canvas.w : stage.h - canvas.h);
-  if (short > 2 || short < 0) problems.push(`the picture misses ${short} device pixels of the stage`);
+  if (short > 2 || short < 0)
+    problems.push(`the picture misses ${short} device pixels of the stage`);
   if (Math.abs(canvas.w * 3 - canvas.h * 4) > 8) problems.push(`not 4:3: ${canvas.w}x${canvas.h}`);
-  const x = Math.round(canvas.x), y = Math.round(canvas.y);
-  const w = Math.round(canvas.w), h_ = Math.round(canvas.h);
-  if (Math.abs(2 * (x - stage.x) - (stage.w - w)) > 2 || Math.abs(2 * (y - stage.y) - (stage.h - h_)) > 2)
+  const x = Math.round(canvas.x),
+    y = Math.round(canvas.y);
+  const w = Math.round(canvas.w),
+    h_ = Math.round(canvas.h);
+  if (
+    Math.abs(2 * (x - stage.x) - (stage.w - w)) > 2 ||
+    Math.abs(2 * (y - stage.y) - (stage.h - h_)) > 2
+  )
     problems.push(`not centred: ${JSON.stringify(at)}`);
   if (!at.placement[4] && (at.backing[0] !== w || at.backing[1] !== h_))
     problems.push(`a fraction drawn at ${at.backing} and stretched to ${w}x${h_}`);
@@ -56,15 +62,19 @@ async function check(page, label, expected, shoot = () => page.screenshot()) {
   const seen = new Uint8Array(640 * 480);
   for (let sy = 0; sy < 480; sy++)
     for (let sx = 0; sx < 640; sx++) {
-      const v = index.get(pixel(x + Math.floor(((2 * sx + 1) * w) / 1280), y + Math.floor(((2 * sy + 1) * h_) / 960)));
+      const v = index.get(
+        pixel(x + Math.floor(((2 * sx + 1) * w) / 1280), y + Math.floor(((2 * sy + 1) * h_) / 960)),
+      );
       seen[sy * 640 + sx] = v === undefined ? 255 : v;
     }
   const diff = h.compare(label, expected, seen);
   if (diff) problems.push(diff);
   // The margins are black but for the page's controls. (At a fractional viewport in device
   // pixels the screenshot's last row or column is only partly the page's.)
-  const full_w = Math.floor(stage.w + 1e-6), full_h = Math.floor(stage.h + 1e-6);
-  const mid = Math.floor(y + h_ / 2), centre = Math.floor(x + w / 2);
+  const full_w = Math.floor(stage.w + 1e-6),
+    full_h = Math.floor(stage.h + 1e-6);
+  const mid = Math.floor(y + h_ / 2),
+    centre = Math.floor(x + w / 2);
   const [bx, by, bw, bh] = at.bar;
   const on_bar = (px, py) => px >= bx && px < bx + bw && py >= by && py < by + bh;
   for (let px = 0; px < full_w; px++)
@@ -100,13 +110,18 @@ describe("the picture fills the page", () => {
       [{ width: 1440, height: 800 }, 2],
       [{ width: 375, height: 667 }, 2],
     ];
-    const results = await Promise.all(cases.map(async ([viewport, dpr]) => {
-      const label = `fit-${viewport.width}x${viewport.height}@${dpr}`;
-      const { page, errors } = await h.open_page(browser, server.url, { viewport, deviceScaleFactor: dpr });
-      const problems = await check(page, label, expected);
-      await page.context().close();
-      return [label, problems, errors];
-    }));
+    const results = await Promise.all(
+      cases.map(async ([viewport, dpr]) => {
+        const label = `fit-${viewport.width}x${viewport.height}@${dpr}`;
+        const { page, errors } = await h.open_page(browser, server.url, {
+          viewport,
+          deviceScaleFactor: dpr,
+        });
+        const problems = await check(page, label, expected);
+        await page.context().close();
+        return [label, problems, errors];
+      }),
+    );
     for (const [label, problems, errors] of results) {
       assert.equal(problems, "", label);
       assert.deepEqual(errors, [], label);
@@ -119,11 +134,16 @@ describe("the picture fills the page", () => {
     assert.equal(await check(page, "fit-ratio-before", expected), "");
     const before = (await layout(page)).canvas;
     const cdp = await page.context().newCDPSession(page);
-    await cdp.send("Emulation.setDeviceMetricsOverride", { ...viewport, deviceScaleFactor: 1.25, mobile: false });
+    await cdp.send("Emulation.setDeviceMetricsOverride", {
+      ...viewport,
+      deviceScaleFactor: 1.25,
+      mobile: false,
+    });
     await page.waitForFunction(() => window.devicePixelRatio === 1.25);
     await page.waitForFunction((w) => window.curvanaFit.placement[2] !== w, before.w);
     // Playwright's own screenshot keeps the ratio it set up; the protocol's follows the change.
-    const shoot = async () => Buffer.from((await cdp.send("Page.captureScreenshot", { format: "png" })).data, "base64");
+    const shoot = async () =>
+      Buffer.from((await cdp.send("Page.captureScreenshot", { format: "png" })).data, "base64");
     assert.equal(await check(page, "fit-ratio-after", expected, shoot), "");
     assert.deepEqual(errors, []);
     await page.context().close();
@@ -131,7 +151,10 @@ describe("the picture fills the page", () => {
 
   test("Escala inteira gives whole-number pixels, is remembered, and the program sees none of it", async () => {
     const viewport = { width: 1536, height: 730 };
-    const { page, context, errors } = await h.open_page(browser, server.url, { viewport, deviceScaleFactor: 1.25 });
+    const { page, context, errors } = await h.open_page(browser, server.url, {
+      viewport,
+      deviceScaleFactor: 1.25,
+    });
     await page.evaluate(() => (window.curvanaPage.keyLog = []));
     assert.equal((await layout(page)).placement[4], 0, "a fraction at first");
     // From the keyboard: the chord presses the button.

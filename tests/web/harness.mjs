@@ -19,16 +19,18 @@ export { firefox_path } from "./firefox.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const root = path.resolve(here, "../..");
-export const page_file = process.env.CURVANA_WEB_PAGE || path.join(root, "build-web/curvana-test.html");
+export const page_file =
+  process.env.CURVANA_WEB_PAGE || path.join(root, "build-web/curvana-test.html");
 export const render_tool =
   process.env.CURVANA_RENDER || path.join(root, "build/tests/curvana-render");
 export const out_dir = path.join(root, "build-web/test-out");
 
 export const PALETTE = [
-  0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
-  0x555555, 0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
+  0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa, 0x555555,
+  0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,
 ];
-const WIDTH = 640, HEIGHT = 480;
+const WIDTH = 640,
+  HEIGHT = 480;
 
 // Serves the page (and nothing else) on 127.0.0.1 at a free port; `file` is another build of it.
 export async function serve(file = page_file) {
@@ -59,7 +61,7 @@ export function chromium_path() {
 // `timeout` it names) fails under its own name, and the suite goes on.
 export const TEST_TIMEOUT = 60000;
 export function test(name, options, fn) {
-  if (typeof options === "function") (fn = options), (options = {});
+  if (typeof options === "function") ((fn = options), (options = {}));
   return node_test.test(name, { timeout: TEST_TIMEOUT, ...options }, fn);
 }
 
@@ -80,7 +82,7 @@ export async function launch(name = "chromium", options = {}) {
       "--disable-component-update",
       "--disable-sync",
       "--no-first-run",
-      ...(options.args || []),  // a test's own switches (--js-flags=--jitless, say)
+      ...(options.args || []), // a test's own switches (--js-flags=--jitless, say)
     ],
   });
 }
@@ -90,15 +92,21 @@ export async function launch(name = "chromium", options = {}) {
 // "firefox".
 export function browser_suite(started, name = "chromium", options = {}) {
   let server, browser;
-  before(async () => {
-    server = await serve();
-    browser = await launch(name, options);
-    started({ server, browser });
-  }, { timeout: 60000 });
-  after(async () => {
-    await browser?.close();
-    await server?.close();
-  }, { timeout: 30000 });
+  before(
+    async () => {
+      server = await serve();
+      browser = await launch(name, options);
+      started({ server, browser });
+    },
+    { timeout: 60000 },
+  );
+  after(
+    async () => {
+      await browser?.close();
+      await server?.close();
+    },
+    { timeout: 30000 },
+  );
 }
 
 // A fresh page at the Curvana URL, once the program waits for its first key; in its own context
@@ -133,7 +141,7 @@ const NAMED = {
   KP_Enter: { key: "Enter", codes: [13] },
   Escape: { key: "Escape", codes: [27] },
   BackSpace: { key: "Backspace", codes: [8] },
-  Tab: { key: "Tab", codes: [9] },  // the browser's: in the page it moves the focus
+  Tab: { key: "Tab", codes: [9] }, // the browser's: in the page it moves the focus
   Up: { key: "ArrowUp", codes: [0, 72] },
   Down: { key: "ArrowDown", codes: [0, 80] },
   Left: { key: "ArrowLeft", codes: [0, 75] },
@@ -151,18 +159,51 @@ for (let n = 1; n <= 10; n++) NAMED["F" + n] = { key: "F" + n, codes: [0, 58 + n
 
 // xdotool's names of the printable ASCII characters that are not letters or digits.
 const CHARACTERS = {
-  space: " ", exclam: "!", quotedbl: '"', numbersign: "#", dollar: "$", percent: "%",
-  ampersand: "&", apostrophe: "'", parenleft: "(", parenright: ")", asterisk: "*", plus: "+",
-  comma: ",", minus: "-", period: ".", slash: "/", colon: ":", semicolon: ";", less: "<",
-  equal: "=", greater: ">", question: "?", at: "@", bracketleft: "[", backslash: "\\",
-  bracketright: "]", asciicircum: "^", underscore: "_", grave: "`", braceleft: "{", bar: "|",
-  braceright: "}", asciitilde: "~",
+  space: " ",
+  exclam: "!",
+  quotedbl: '"',
+  numbersign: "#",
+  dollar: "$",
+  percent: "%",
+  ampersand: "&",
+  apostrophe: "'",
+  parenleft: "(",
+  parenright: ")",
+  asterisk: "*",
+  plus: "+",
+  comma: ",",
+  minus: "-",
+  period: ".",
+  slash: "/",
+  colon: ":",
+  semicolon: ";",
+  less: "<",
+  equal: "=",
+  greater: ">",
+  question: "?",
+  at: "@",
+  bracketleft: "[",
+  backslash: "\\",
+  bracketright: "]",
+  asciicircum: "^",
+  underscore: "_",
+  grave: "`",
+  braceleft: "{",
+  bar: "|",
+  braceright: "}",
+  asciitilde: "~",
 };
 
 // Named keys with modifiers, with the PC's codes.
 const COMBINED = {
-  "ctrl+Left": [0, 115], "ctrl+Right": [0, 116], "ctrl+Home": [0, 119], "ctrl+End": [0, 117],
-  "ctrl+Prior": [0, 132], "ctrl+Next": [0, 118], "ctrl+Return": [10], "ctrl+BackSpace": [127],
+  "ctrl+Left": [0, 115],
+  "ctrl+Right": [0, 116],
+  "ctrl+Home": [0, 119],
+  "ctrl+End": [0, 117],
+  "ctrl+Prior": [0, 132],
+  "ctrl+Next": [0, 118],
+  "ctrl+Return": [10],
+  "ctrl+BackSpace": [127],
   "shift+Tab": [0, 15],
 };
 for (let n = 1; n <= 10; n++) {
@@ -172,9 +213,14 @@ for (let n = 1; n <= 10; n++) {
 }
 // Alt with a letter gives 0 and the letter key's scan code, with the top row 120 to 131.
 const ALT_SCAN = {};
-for (const [row, first] of [["qwertyuiop", 16], ["asdfghjkl", 30], ["zxcvbnm", 44], ["1234567890-=", 120]])
+for (const [row, first] of [
+  ["qwertyuiop", 16],
+  ["asdfghjkl", 30],
+  ["zxcvbnm", 44],
+  ["1234567890-=", 120],
+])
   [...row].forEach((ch, i) => (ALT_SCAN[ch] = first + i));
-const CTRL_SIGN = { "2": [0, 3], "6": [30], "-": [31], "[": [27], "\\": [28], "]": [29] };
+const CTRL_SIGN = { 2: [0, 3], 6: [30], "-": [31], "[": [27], "\\": [28], "]": [29] };
 
 function char_codes(ch) {
   const cp = ch.codePointAt(0);
@@ -223,7 +269,7 @@ export function translate_key(name) {
 export function parse_script(text) {
   const lines = [];
   text.split("\n").forEach((raw, index) => {
-    const line = raw.replace(/#.*/, "").trim();  // `#` starts a comment anywhere
+    const line = raw.replace(/#.*/, "").trim(); // `#` starts a comment anywhere
     if (line === "") return;
     const command = line.split(/\s+/, 1)[0];
     const rest = line.slice(command.length).trim();
@@ -231,7 +277,10 @@ export function parse_script(text) {
     if (command === "key" && rest !== "") {
       lines.push({ line: number, keys: rest.split(/\s+/).map(translate_key) });
     } else if (command === "type" && rest !== "") {
-      lines.push({ line: number, keys: [...rest].map((ch) => ({ key: ch, codes: char_codes(ch) })) });
+      lines.push({
+        line: number,
+        keys: [...rest].map((ch) => ({ key: ch, codes: char_codes(ch) })),
+      });
     } else if (command === "wait-plot" && rest === "") {
       lines.push({ line: number, wait: true });
     } else {
@@ -246,13 +295,18 @@ export const codes_of = (lines) => lines.flatMap((l) => (l.keys || []).flatMap((
 // Presses a key. Playwright knows the keys of a US keyboard; a character from another layout
 // ("ç" on a Portuguese one) is sent as the key event such a keyboard makes.
 export async function press(page, key) {
-  if (page.browserName === "firefox") return page.keyboard.press(key);  // BiDi takes any character
+  if (page.browserName === "firefox") return page.keyboard.press(key); // BiDi takes any character
   try {
     await page.keyboard.press(key);
   } catch (e) {
     if (!/Unknown key/.test(String(e)) || [...key].length !== 1) throw e;
     const cdp = await page.context().newCDPSession(page);
-    await cdp.send("Input.dispatchKeyEvent", { type: "keyDown", key, text: key, unmodifiedText: key });
+    await cdp.send("Input.dispatchKeyEvent", {
+      type: "keyDown",
+      key,
+      text: key,
+      unmodifiedText: key,
+    });
     await cdp.send("Input.dispatchKeyEvent", { type: "keyUp", key });
     await cdp.detach();
   }
@@ -293,8 +347,10 @@ export async function play_scenario(browser, url, file, prefix = "") {
       window.curvanaPage.asyncifyPeak,
       window.curvanaPage.asyncifyStackSize(),
     ]);
-    assert.ok(4 * peak <= room && (peak > 0 || codes.length === 0),
-      `Asyncify stack peak ${peak} of ${room} bytes`);
+    assert.ok(
+      4 * peak <= room && (peak > 0 || codes.length === 0),
+      `Asyncify stack peak ${peak} of ${room} bytes`,
+    );
   } finally {
     await page.context().close();
   }
@@ -307,7 +363,8 @@ export async function canvas_indices(page) {
     // The canvas holds the screen at 640x480 or the picture at its size in device pixels: each
     // screen pixel is read at its centre.
     const canvas = document.getElementById("screen");
-    const w = canvas.width, h = canvas.height;
+    const w = canvas.width,
+      h = canvas.height;
     const data = canvas.getContext("2d").getImageData(0, 0, w, h).data;
     const index = new Map(palette.map((rgb, i) => [rgb, i]));
     let out = "";
@@ -378,7 +435,8 @@ export function scripted_codes(file) {
 
 // "" when equal; otherwise where they differ, with both screens written next to each other.
 export function compare(name, expected, actual) {
-  let count = 0, first = -1;
+  let count = 0,
+    first = -1;
   for (let p = 0; p < WIDTH * HEIGHT; p++) {
     if (expected[p] !== actual[p]) {
       if (first < 0) first = p;
@@ -388,7 +446,10 @@ export function compare(name, expected, actual) {
   if (count === 0) return "";
   write_png(path.join(out_dir, `${name}.expected.png`), expected);
   write_png(path.join(out_dir, `${name}.browser.png`), actual);
-  const x = first % WIDTH, y = Math.floor(first / WIDTH);
-  return `${count} pixels differ, the first at (${x}, ${y}): expected ${expected[first]}, ` +
-    `canvas ${actual[first]}; see ${out_dir}/${name}.{expected,browser}.png`;
+  const x = first % WIDTH,
+    y = Math.floor(first / WIDTH);
+  return (
+    `${count} pixels differ, the first at (${x}, ${y}): expected ${expected[first]}, ` +
+    `canvas ${actual[first]}; see ${out_dir}/${name}.{expected,browser}.png`
+  );
 }

@@ -31,8 +31,11 @@ try {
     p.start = await chrome.evaluate(p, READ);
   }
   await sleep(2000);
-  const state = (windowState) => chrome.send("Browser.setWindowBounds",
-    { windowId: pages.hidden.windowOf, bounds: { windowState } });
+  const state = (windowState) =>
+    chrome.send("Browser.setWindowBounds", {
+      windowId: pages.hidden.windowOf,
+      bounds: { windowState },
+    });
   await state("minimized");
   await sleep(HIDDEN_MS);
   const hidden = await chrome.evaluate(pages.hidden, "document.visibilityState");
@@ -45,8 +48,11 @@ try {
     result[`${name}_ratio`] = Number(((end[2] - p.start[1]) / (end[0] - p.start[0])).toFixed(4));
   }
   if (process.argv.includes("--json")) console.log(JSON.stringify(result));
-  else console.log(`web pacing with ${result.hidden_s} s minimised: ratio ${result.hidden_ratio} ` +
-    `(in view ${result.view_ratio})`);
+  else
+    console.log(
+      `web pacing with ${result.hidden_s} s minimised: ratio ${result.hidden_ratio} ` +
+        `(in view ${result.view_ratio})`,
+    );
 } finally {
   await chrome.close();
   await server.close();

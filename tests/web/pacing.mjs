@@ -18,7 +18,14 @@ import * as h from "./harness.mjs";
 
 // Novo, the equation 5s (y = 5 sin x), Enter; then Gráficos (six entries on) and Enter.
 const ENTER_EQUATION = ["Enter", "5", "s", "Enter"];
-const TO_GRAFICOS = ["ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight", "ArrowRight"];
+const TO_GRAFICOS = [
+  "ArrowRight",
+  "ArrowRight",
+  "ArrowRight",
+  "ArrowRight",
+  "ArrowRight",
+  "ArrowRight",
+];
 
 const server = await h.serve();
 const browser = await h.launch();
@@ -38,11 +45,12 @@ try {
   const after = await page.evaluate(() => ({
     ms: window.curvanaPage.delayMs(),
     calls: window.curvanaPage.delayCalls(),
-    t: window.curvanaPage.idleSince,  // when the program began to wait for Escape
+    t: window.curvanaPage.idleSince, // when the program began to wait for Escape
     peak: window.curvanaPage.asyncifyPeak,
     presents: window.curvanaPage.presents,
   }));
-  const asked = after.ms - before.ms, taken = after.t - before.t;
+  const asked = after.ms - before.ms,
+    taken = after.t - before.t;
   const result = {
     delays: after.calls - before.calls,
     asked_ms: asked,
@@ -75,9 +83,13 @@ try {
   if (process.argv.includes("--json")) {
     console.log(JSON.stringify(result));
   } else {
-    console.log(`web pacing: ${result.delays} delays, ${asked} ms asked, ${result.taken_ms} ms ` +
-      `taken, ratio ${result.ratio}; page ${result.page_bytes} bytes; present ` +
-      Object.entries(result.present_ms).map(([k, v]) => `${k} ${v} ms`).join(", "));
+    console.log(
+      `web pacing: ${result.delays} delays, ${asked} ms asked, ${result.taken_ms} ms ` +
+        `taken, ratio ${result.ratio}; page ${result.page_bytes} bytes; present ` +
+        Object.entries(result.present_ms)
+          .map(([k, v]) => `${k} ${v} ms`)
+          .join(", "),
+    );
   }
 } finally {
   await browser.close();

@@ -4,14 +4,31 @@
 // (web/bridge.js) to watch what goes through them, and reads the exports that only the test build
 // of the program has (CURVANA_TEST_HOOKS in src/platform/web/bridge.cpp).
 (function () {
-  const page = curvanaPage, bridge = curvanaBridge;
-  page.sleeps = 0;  // waits of delay that slept
-  page.presents = 0;  // frames shown
-  page.asyncifyPeak = 0;  // most bytes of the Asyncify stack in use at any wait
-  page.keyLog = null;  // when an array, the codes of every key press, keystroke and tap are appended
+  const page = curvanaPage,
+    bridge = curvanaBridge;
+  page.sleeps = 0; // waits of delay that slept
+  page.presents = 0; // frames shown
+  page.asyncifyPeak = 0; // most bytes of the Asyncify stack in use at any wait
+  page.keyLog = null; // when an array, the codes of every key press, keystroke and tap are appended
   page.asyncifyStackSize = () => Asyncify.StackSize;
-  page.delayMs = () => _curvana_delay_ms();  // milliseconds asked of delay since the page started
-  page.delayCalls = () => _curvana_delay_calls();  // and its calls
+  page.delayMs = () => _curvana_delay_ms(); // milliseconds asked of delay since the page started
+  page.delayCalls = () => _curvana_delay_calls(); // and its calls
+
+  // The audio trace's log: when an array, every step the program hands over is appended (as an
+  // array of its fields), and "restart" when the explorer moves on.
+  const sound = curvanaSound;
+  sound.log = null;
+  const steps = sound.steps,
+    restart = sound.restart;
+  sound.steps = function (all, count) {
+    for (let i = 0; sound.log && i < count; i++)
+      sound.log.push(Array.from(all.subarray(i * sound.fields, (i + 1) * sound.fields)));
+    steps(all, count);
+  };
+  sound.restart = function () {
+    if (sound.log) sound.log.push("restart");
+    restart();
+  };
 
   function log(entry) {
     if (page.keyLog) page.keyLog.push(entry);
@@ -19,7 +36,8 @@
   const key = bridge.key;
   bridge.key = function () {
     const k = key.apply(bridge, arguments);
-    if (k.codes.length > 0) log({ codes: k.codes, prevented: k.route === "program" || k.route === "held" });
+    if (k.codes.length > 0)
+      log({ codes: k.codes, prevented: k.route === "program" || k.route === "held" });
     return k;
   };
   const character = bridge.character;
@@ -46,13 +64,15 @@
   };
 
   // Every announcement the mirror for assistive technology received, in order: {text, assertive,
-  // about}, the program's and the page's own.
+  // about}, the program's and the page's own; and the last view of the screen it was given.
   const mirror = curvanaA11y;
   mirror.log = [];
+  mirror.view = null;
   const screen = bridge.screen;
   bridge.screen = function () {
     const data = screen();
     if (data) for (const a of data.said) mirror.log.push(a);
+    if (data) mirror.view = data;
     return data;
   };
   const say = mirror.say;

@@ -30,29 +30,40 @@ try {
     ["phone-portrait", { width: 375, height: 667 }, false],
     ["phone-landscape", { width: 667, height: 375 }, true],
   ]) {
-    const context = await browser.newContext({ viewport, hasTouch: true, isMobile: true, deviceScaleFactor: 2 });
+    const context = await browser.newContext({
+      viewport,
+      hasTouch: true,
+      isMobile: true,
+      deviceScaleFactor: 2,
+    });
     const page = await context.newPage();
     await page.goto(server.url);
     await h.wait_idle(page);
     const tap_screen = async (x, y) => {
       const box = await page.locator("#screen").boundingBox();
-      await page.touchscreen.tap(box.x + ((x + 0.5) * box.width) / 640, box.y + ((y + 0.5) * box.height) / 480);
+      await page.touchscreen.tap(
+        box.x + ((x + 0.5) * box.width) / 640,
+        box.y + ((y + 0.5) * box.height) / 480,
+      );
       await h.wait_idle(page);
     };
     const keys = async (...names) => {
-      for (const n of names) await page.locator("#keypad").getByRole("button", { name: n, exact: true }).tap();
+      for (const n of names)
+        await page.locator("#keypad").getByRole("button", { name: n, exact: true }).tap();
       await h.wait_idle(page);
     };
-    await tap_screen(47, 40);  // Novo
+    await tap_screen(47, 40); // Novo
     await keys("x", "ao quadrado", "menos", "4", "igual", "0", "Enter, confirmar");
     await tap_screen(47, 40);
     await keys("2", "x", "mais", "4", "igual", "0", "Enter, confirmar");
-    if (plot) await tap_screen(519, 40);  // Gráficos
+    if (plot) await tap_screen(519, 40); // Gráficos
     // The last key's pressed look fades first.
     await page.waitForFunction(() => !document.querySelector("#keypad .pressed"));
     const file = path.join(dir, `${name}.png`);
     await page.screenshot({ path: file });
-    console.log(`${path.relative(process.cwd(), file)}  <-  ${viewport.width}x${viewport.height}, taps`);
+    console.log(
+      `${path.relative(process.cwd(), file)}  <-  ${viewport.width}x${viewport.height}, taps`,
+    );
     await context.close();
   }
 } finally {

@@ -20,7 +20,10 @@ async function download_indices(download) {
   const out = new Uint8Array(png.width * png.height);
   for (let p = 0; p < out.length; p++) {
     const d = png.data;
-    const i = d[4 * p + 3] === 255 ? index.get((d[4 * p] << 16) | (d[4 * p + 1] << 8) | d[4 * p + 2]) : undefined;
+    const i =
+      d[4 * p + 3] === 255
+        ? index.get((d[4 * p] << 16) | (d[4 * p + 1] << 8) | d[4 * p + 2])
+        : undefined;
     out[p] = i === undefined ? 255 : i;
   }
   return { width: png.width, height: png.height, indices: out };
@@ -41,7 +44,10 @@ async function save(page, how) {
   await how();
   let timer;
   const late = new Promise((_, reject) => {
-    timer = setTimeout(() => reject(new Error(`${downloads.length} of the 2 downloads came`)), 20000);
+    timer = setTimeout(
+      () => reject(new Error(`${downloads.length} of the 2 downloads came`)),
+      20000,
+    );
   });
   await Promise.race([both, late]).finally(() => clearTimeout(timer));
   return downloads;
@@ -60,7 +66,8 @@ async function check_pictures(name, downloads, expected, f12) {
   assert.match(names[0], /^curvana-\d{4}-\d\d-\d\d-\d{6}-4x\.png$/);
   assert.equal(names[1], names[0].replace("-4x.png", ".png"));
   const [print, exact] = [...downloads].sort((a, b) =>
-    a.suggestedFilename().localeCompare(b.suggestedFilename()));
+    a.suggestedFilename().localeCompare(b.suggestedFilename()),
+  );
   const one = await download_indices(exact);
   assert.deepEqual([one.width, one.height], [640, 480]);
   assert.equal(h.compare(`${name}-exact`, expected, one.indices), "");
@@ -98,8 +105,12 @@ describe("the picture control", () => {
     // From the keyboard: focused, then Enter and Space; neither key reaches the program.
     for (const key of ["Enter", " "]) {
       await button.focus();
-      await check_pictures(`picture-${key.trim() || "space"}`,
-        await save(page, () => page.keyboard.press(key)), expected, f12);
+      await check_pictures(
+        `picture-${key.trim() || "space"}`,
+        await save(page, () => page.keyboard.press(key)),
+        expected,
+        f12,
+      );
     }
     assert.deepEqual(await page.evaluate(() => window.curvanaPage.keyLog), []);
     // After it the keys are the program's again: Escape leaves the plot screen.

@@ -25,9 +25,13 @@ const have = (tool) => {
 // Xvfb picks a free display itself (-displayfd) and writes its number on fd 3.
 function start_xvfb() {
   return new Promise((resolve, reject) => {
-    const xvfb = spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], {
-      stdio: ["ignore", "ignore", "ignore", "pipe"],
-    });
+    const xvfb = spawn(
+      "Xvfb",
+      ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+      {
+        stdio: ["ignore", "ignore", "ignore", "pipe"],
+      },
+    );
     let number = "";
     xvfb.stdio[3].on("data", (chunk) => {
       number += chunk;
@@ -37,69 +41,96 @@ function start_xvfb() {
   });
 }
 
-describe("real key presses in a windowed Chromium", { skip: !have("Xvfb") || !have("xdotool") }, () => {
-  let server, xvfb, display, profile, context, page, window_id;
-  const x = (...args) => execFileSync("xdotool", args, { env: { ...process.env, DISPLAY: display } }).toString();
+describe(
+  "real key presses in a windowed Chromium",
+  { skip: !have("Xvfb") || !have("xdotool") },
+  () => {
+    let server, xvfb, display, profile, context, page, window_id;
+    const x = (...args) =>
+      execFileSync("xdotool", args, { env: { ...process.env, DISPLAY: display } }).toString();
 
-  before(async () => {
-    server = await h.serve();
-    ({ xvfb, display } = await start_xvfb());
-    // A profile of its own, not an off-the-record one: only a profile with a history has the
-    // history page that Ctrl+H opens.
-    profile = fs.mkdtempSync(path.join(os.tmpdir(), "curvana-chromium-"));
-    context = await chromium.launchPersistentContext(profile, {
-      executablePath: h.chromium_path(),
-      headless: false,
-      env: { ...process.env, DISPLAY: display },
-      args: ["--disable-gpu", "--no-first-run", "--disable-background-networking", "--disable-component-update", "--disable-sync"],
-      viewport: { width: 1024, height: 768 },
+    before(async () => {
+      server = await h.serve();
+      ({ xvfb, display } = await start_xvfb());
+      // A profile of its own, not an off-the-record one: only a profile with a history has the
+      // history page that Ctrl+H opens.
+      profile = fs.mkdtempSync(path.join(os.tmpdir(), "curvana-chromium-"));
+      context = await chromium.launchPersistentContext(profile, {
+        executablePath: h.chromium_path(),
+        headless: false,
+        env: { ...process.env, DISPLAY: display },
+        args: [
+          "--disable-gpu",
+          "--no-first-run",
+          "--disable-background-networking",
+          "--disable-component-update",
+          "--disable-sync",
+        ],
+        viewport: { width: 1024, height: 768 },
+      });
+      page = context.pages()[0] || (await context.newPage());
+      await page.goto(server.url);
+      await h.wait_idle(page);
+      window_id = x("search", "--sync", "--onlyvisible", "--name", "Curvana").trim().split("\n")[0];
+      x("windowfocus", "--sync", window_id);
+      // A window opened on a page starts with the focus in the address bar: a click on the page's
+      // margin, away from the canvas, gives it to the page (to its body), and the canvas takes it
+      // back as when the page starts.
+      x("mousemove", "--window", window_id, "5", "300", "click", "1");
+      await page.waitForFunction(() => document.hasFocus());
+      await page.evaluate(() => document.getElementById("screen").focus());
     });
-    page = context.pages()[0] || (await context.newPage());
-    await page.goto(server.url);
-    await h.wait_idle(page);
-    window_id = x("search", "--sync", "--onlyvisible", "--name", "Curvana").trim().split("\n")[0];
-    x("windowfocus", "--sync", window_id);
-    // A window opened on a page starts with the focus in the address bar: a click on the page's
-    // margin, away from the canvas, gives it to the page (to its body), and the canvas takes it
-    // back as when the page starts.
-    x("mousemove", "--window", window_id, "5", "300", "click", "1");
-    await page.waitForFunction(() => document.hasFocus());
-    await page.evaluate(() => document.getElementById("screen").focus());
-  });
-  after(async () => {
-    await context?.close();
-    xvfb?.kill();
-    await server?.close();
-    if (profile) fs.rmSync(profile, { recursive: true, force: true });
-  });
+    after(async () => {
+      await context?.close();
+      xvfb?.kill();
+      await server?.close();
+      if (profile) fs.rmSync(profile, { recursive: true, force: true });
+    });
 
-  const keys = async (...names) => {
-    x("key", "--delay", "20", ...names);
-    await h.wait_idle(page);
-  };
+    const keys = async (...names) => {
+      x("key", "--delay", "20", ...names);
+      await h.wait_idle(page);
+    };
 
-  test("Ctrl+H erases in the editor and opens no history: the page stays the only tab, with the focus", async () => {
-    // The 1 after Ctrl+H reached the program: the browser had handled Ctrl+H before it, and a
-    // history tab it opened would be among the pages.
-    await keys("Return", "5", "ctrl+Right", "ctrl+h", "1");
-    assert.equal(h.compare("real-ctrl-h", h.scripted_render("real-ctrl-h", [13, 53, 0, 116, 8, 49]), await h.canvas_indices(page)), "");
-    assert.deepEqual(context.pages().map((p) => p.url()), [server.url]);
-    assert.deepEqual(await page.evaluate(() => [document.hasFocus(), document.activeElement.id]), [true, "screen"]);
-    await keys("Escape");
-  });
+    test("Ctrl+H erases in the editor and opens no history: the page stays the only tab, with the focus", async () => {
+      // The 1 after Ctrl+H reached the program: the browser had handled Ctrl+H before it, and a
+      // history tab it opened would be among the pages.
+      await keys("Return", "5", "ctrl+Right", "ctrl+h", "1");
+      assert.equal(
+        h.compare(
+          "real-ctrl-h",
+          h.scripted_render("real-ctrl-h", [13, 53, 0, 116, 8, 49]),
+          await h.canvas_indices(page),
+        ),
+        "",
+      );
+      assert.deepEqual(
+        context.pages().map((p) => p.url()),
+        [server.url],
+      );
+      assert.deepEqual(
+        await page.evaluate(() => [document.hasFocus(), document.activeElement.id]),
+        [true, "screen"],
+      );
+      await keys("Escape");
+    });
 
-  test("Tab and Shift+Tab move the focus to the page's button and back to the program", async () => {
-    await keys("Tab");
-    assert.equal(await page.evaluate(() => document.activeElement.matches("#bar button")), true);
-    await keys("shift+Tab");
-    assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
-  });
+    test("Tab and Shift+Tab move the focus to the page's button and back to the program", async () => {
+      await keys("Tab");
+      assert.equal(await page.evaluate(() => document.activeElement.matches("#bar button")), true);
+      await keys("shift+Tab");
+      assert.equal(await page.evaluate(() => document.activeElement.id), "screen");
+    });
 
-  test("F5, a key the program has no use for, reloads the page as on any page", async () => {
-    const reloaded = page.waitForEvent("load");
-    x("key", "F5");
-    await reloaded;
-    await h.wait_idle(page);
-    assert.equal(h.compare("real-f5", h.scripted_render("real-f5", []), await h.canvas_indices(page)), "");
-  });
-});
+    test("F5, a key the program has no use for, reloads the page as on any page", async () => {
+      const reloaded = page.waitForEvent("load");
+      x("key", "F5");
+      await reloaded;
+      await h.wait_idle(page);
+      assert.equal(
+        h.compare("real-f5", h.scripted_render("real-f5", []), await h.canvas_indices(page)),
+        "",
+      );
+    });
+  },
+);

@@ -22,10 +22,18 @@ const first = (f) => {
 };
 
 const named = process.argv.slice(2).map((f) => path.basename(f));
-const files = (named.length ? named : fs.readdirSync(here).filter((f) => f.endsWith(".test.mjs")).sort())
-  .map((f) => path.join(here, f));
+const files = (
+  named.length
+    ? named
+    : fs
+        .readdirSync(here)
+        .filter((f) => f.endsWith(".test.mjs"))
+        .sort()
+).map((f) => path.join(here, f));
 const alone = files.filter((f) => ALONE.includes(path.basename(f)));
-const rest = files.filter((f) => !ALONE.includes(path.basename(f))).sort((x, y) => first(x) - first(y));
+const rest = files
+  .filter((f) => !ALONE.includes(path.basename(f)))
+  .sort((x, y) => first(x) - first(y));
 
 let failed = false;
 async function phase(list, concurrency) {

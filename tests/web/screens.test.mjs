@@ -12,7 +12,12 @@ import { test } from "./harness.mjs";
 const dirs = [path.join(h.root, "tests/e2e/scenarios"), path.join(h.root, "tests/web/scenarios")];
 const scenarios = dirs
   .filter((d) => fs.existsSync(d))
-  .flatMap((d) => fs.readdirSync(d).filter((f) => f.endsWith(".keys")).map((f) => path.join(d, f)))
+  .flatMap((d) =>
+    fs
+      .readdirSync(d)
+      .filter((f) => f.endsWith(".keys"))
+      .map((f) => path.join(d, f)),
+  )
   .sort();
 
 // The scenarios run in several pages at once: most of their time is the program's own pace.

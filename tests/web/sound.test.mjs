@@ -18,19 +18,22 @@ const RATE = 48000;
 // The loudest pitch of a quarter-semitone ladder from 100 Hz to 2 kHz in each 50 ms window of
 // left + right, by Goertzel's filter. Runs in Node and, as its source, in the page.
 function pitch_track(left, right, rate) {
-  const window = rate / 20, track = [];
+  const window = rate / 20,
+    track = [];
   for (let from = 0; from + window <= left.length; from += window) {
-    let best = 0, best_hz = 0;
+    let best = 0,
+      best_hz = 0;
     for (let hz = 100; hz < 2000; hz *= Math.pow(2, 1 / 48)) {
       const k = 2 * Math.cos((2 * Math.PI * hz) / rate);
-      let s1 = 0, s2 = 0;
+      let s1 = 0,
+        s2 = 0;
       for (let i = from; i < from + window; i++) {
         const s = left[i] + right[i] + k * s1 - s2;
         s2 = s1;
         s1 = s;
       }
       const power = s1 * s1 + s2 * s2 - k * s1 * s2;
-      if (power > best) (best = power), (best_hz = hz);
+      if (power > best) ((best = power), (best_hz = hz));
     }
     track.push(best > 1e-6 ? best_hz : 0);
   }
@@ -42,9 +45,11 @@ const semitones = (hz, ref) => 12 * Math.log2(hz / ref);
 // The loudness of each 50 ms window of each channel (RMS), and the largest sample. Runs in Node
 // and, as its source, in the page.
 function levels(left, right, rate) {
-  const window = rate / 20, out = { left: [], right: [], peak: 0 };
+  const window = rate / 20,
+    out = { left: [], right: [], peak: 0 };
   for (let from = 0; from + window <= left.length; from += window) {
-    let l = 0, r = 0;
+    let l = 0,
+      r = 0;
     for (let i = from; i < from + window; i++) {
       l += left[i] * left[i];
       r += right[i] * right[i];
@@ -60,24 +65,31 @@ const decibels = (a, b) => 20 * Math.log10(a / b);
 // in nearly every window that sounds in either, and no sample clipping. `expected` is the least
 // number of sounding windows (both channels counted).
 function same_levels(page_levels, desktop_levels, expected) {
-  assert.ok(desktop_levels.peak < 1 && page_levels.peak < 1,
-    `peaks: page ${page_levels.peak.toFixed(3)}, desktop ${desktop_levels.peak.toFixed(3)}`);
+  assert.ok(
+    desktop_levels.peak < 1 && page_levels.peak < 1,
+    `peaks: page ${page_levels.peak.toFixed(3)}, desktop ${desktop_levels.peak.toFixed(3)}`,
+  );
   const compared = Math.min(page_levels.left.length, desktop_levels.left.length);
-  let near = 0, sounding = 0;
+  let near = 0,
+    sounding = 0;
   const far = [];
   for (let w = 0; w < compared; w++) {
     for (const side of ["left", "right"]) {
-      const d = desktop_levels[side][w], p = page_levels[side][w];
-      if (d < 1e-3 && p < 1e-3) continue;  // silent in both (the tail)
+      const d = desktop_levels[side][w],
+        p = page_levels[side][w];
+      if (d < 1e-3 && p < 1e-3) continue; // silent in both (the tail)
       sounding++;
       if (Math.abs(decibels(p, d)) < 1) near++;
-      else if (far.length < 5) far.push(`${side} window ${w}: page ${p.toFixed(4)}, desktop ${d.toFixed(4)}`);
+      else if (far.length < 5)
+        far.push(`${side} window ${w}: page ${p.toFixed(4)}, desktop ${d.toFixed(4)}`);
     }
   }
   assert.ok(sounding >= 2 * expected, `${sounding} sounding windows`);
-  assert.ok(near >= sounding * 0.95, `${near} of ${sounding} windows within 1 dB of the desktop's level: ${far.join("; ")}`);
+  assert.ok(
+    near >= sounding * 0.95,
+    `${near} of ${sounding} windows within 1 dB of the desktop's level: ${far.join("; ")}`,
+  );
 }
-
 
 describe("the page's audio trace", () => {
   let server, browser;
@@ -98,7 +110,9 @@ describe("the page's audio trace", () => {
     assert.equal(await say.getAttribute("aria-live"), "polite");
     assert.match(await say.textContent(), /^Som ligado/);
     // The audio starts from that click.
-    await page.waitForFunction(() => window.curvanaSound.ctx && window.curvanaSound.ctx.state === "running");
+    await page.waitForFunction(
+      () => window.curvanaSound.ctx && window.curvanaSound.ctx.state === "running",
+    );
     // A click hands the keys back to the program: the main screen's menu still answers.
     assert.notEqual(await page.evaluate(() => document.activeElement.id), "som");
 
@@ -109,8 +123,14 @@ describe("the page's audio trace", () => {
     assert.equal(await som.getAttribute("aria-pressed"), "false");
     assert.equal(await say.textContent(), "Som desligado.");
     assert.equal(await page.evaluate(() => localStorage.getItem("curvana.som")), "0");
-    const told = await page.evaluate(() => window.curvanaA11y.log.filter((a) => a.about === "sound"));
-    assert.deepEqual(told.map((a) => a.text), ["Som desligado."], "the reloaded page's log");
+    const told = await page.evaluate(() =>
+      window.curvanaA11y.log.filter((a) => a.about === "sound"),
+    );
+    assert.deepEqual(
+      told.map((a) => a.text),
+      ["Som desligado."],
+      "the reloaded page's log",
+    );
 
     // From the keyboard: Tab reaches it among the bar's controls, Space presses it, and the keys
     // go back to the program.
@@ -131,8 +151,16 @@ describe("the page's audio trace", () => {
     const desktop = JSON.parse(execFileSync(trace_tool, ["--constants"], { encoding: "utf8" }));
     const { page, context, errors } = await h.open_page(browser, server.url);
     const synth = await page.evaluate(() => window.curvanaSound.synth);
-    const read = [synth.rate, synth.tone, synth.noise, synth.cue, synth.gainTau, synth.pitchTau, synth.noiseCutoff,
-      ...synth.cues.flatMap((notes) => [notes.length, ...notes.flat()])];
+    const read = [
+      synth.rate,
+      synth.tone,
+      synth.noise,
+      synth.cue,
+      synth.gainTau,
+      synth.pitchTau,
+      synth.noiseCutoff,
+      ...synth.cues.flatMap((notes) => [notes.length, ...notes.flat()]),
+    ];
     assert.deepEqual(read, desktop);
     assert.equal(synth.cues.length, 3, "the curve's, the hint's and the point's cues");
     assert.deepEqual(errors, []);
@@ -151,8 +179,11 @@ function placed_by_the_schedule(log) {
     const [before, step] = [steps[i - 1], steps[i]];
     assert.ok(step[11] >= 0, `step ${i + 1} placed on the audio clock`);
     if (step[12]) afresh++;
-    else assert.ok(Math.abs(step[11] - before[11] - before[1] / 1000) < 1e-9,
-      `step ${i + 1} at ${step[11]} s, after ${before[11]} s + ${before[1]} ms`);
+    else
+      assert.ok(
+        Math.abs(step[11] - before[11] - before[1] / 1000) < 1e-9,
+        `step ${i + 1} at ${step[11]} s, after ${before[11]} s + ${before[1]} ms`,
+      );
   }
   return afresh;
 }
@@ -166,7 +197,8 @@ for (const name of h.BROWSERS) {
     test("a parabola sounds in the page as on the desktop, step by step, pitch by pitch and as loud", async () => {
       const out = path.join(h.out_dir, "trace");
       fs.mkdirSync(out, { recursive: true });
-      const steps_file = path.join(out, "desktop-steps.json"), audio_file = path.join(out, "desktop.f32");
+      const steps_file = path.join(out, "desktop-steps.json"),
+        audio_file = path.join(out, "desktop.f32");
       execFileSync(trace_tool, ["--script", script, steps_file, audio_file]);
       const desktop = JSON.parse(fs.readFileSync(steps_file, "utf8"));
 
@@ -175,7 +207,7 @@ for (const name of h.BROWSERS) {
       await page.evaluate(() => (window.curvanaSound.log = []));
       for (const line of h.parse_script(fs.readFileSync(script, "utf8")))
         for (const key of line.keys || []) await h.press(page, key.key);
-      await h.wait_idle(page);  // the hint is shown
+      await h.wait_idle(page); // the hint is shown
       const log = await page.evaluate(() => window.curvanaSound.log);
 
       // The steps the page was handed are the desktop's: 4 001 of the parabola, then the hint.
@@ -183,7 +215,10 @@ for (const name of h.BROWSERS) {
       assert.equal(log.length, 4002);
       for (let i = 0; i < log.length; i++)
         for (let f = 0; f < 11; f++)
-          assert.ok(Math.abs(log[i][f] - desktop[i][f]) < 1e-3, `step ${i + 1} field ${f}: ${log[i]} / ${desktop[i]}`);
+          assert.ok(
+            Math.abs(log[i][f] - desktop[i][f]) < 1e-3,
+            `step ${i + 1} field ${f}: ${log[i]} / ${desktop[i]}`,
+          );
       assert.equal(log[0][2], 1, "the curve's cue");
       assert.equal(log[log.length - 1][2], 2, "the hint's cue");
 
@@ -196,7 +231,10 @@ for (const name of h.BROWSERS) {
       // handed the steps there, and only the offline rendering below is heard.)
       if (name !== "firefox" || live.state === "running") {
         assert.equal(live.state, "running");
-        assert.ok(Math.abs(semitones(live.hz, log[log.length - 2][4])) < 0.1, `live pitch ${live.hz} Hz`);
+        assert.ok(
+          Math.abs(semitones(live.hz, log[log.length - 2][4])) < 0.1,
+          `live pitch ${live.hz} Hz`,
+        );
         placed_by_the_schedule(log);
       }
 
@@ -212,17 +250,22 @@ for (const name of h.BROWSERS) {
       );
       const raw = fs.readFileSync(audio_file);
       const samples = new Float32Array(raw.buffer, raw.byteOffset, raw.length / 4);
-      const left = samples.filter((_, i) => i % 2 === 0), right = samples.filter((_, i) => i % 2 === 1);
+      const left = samples.filter((_, i) => i % 2 === 0),
+        right = samples.filter((_, i) => i % 2 === 1);
       const desktop_track = pitch_track(left, right, RATE);
 
       // The plot's 4 s in 50 ms windows, after the cue's window: the same pitch, rising.
       const windows = Math.floor(4.0 * 20);
-      let same = 0, rising = 0;
+      let same = 0,
+        rising = 0;
       for (let w = 2; w < windows; w++) {
         if (Math.abs(semitones(page_track[w], desktop_track[w])) < 0.5) same++;
         if (page_track[w] >= page_track[w - 1]) rising++;
       }
-      assert.ok(same >= (windows - 2) * 0.95, `${same} of ${windows - 2} windows at the desktop's pitch`);
+      assert.ok(
+        same >= (windows - 2) * 0.95,
+        `${same} of ${windows - 2} windows at the desktop's pitch`,
+      );
       assert.ok(rising >= (windows - 2) * 0.95, `${rising} of ${windows - 2} windows rising`);
       assert.ok(semitones(page_track[windows - 1], page_track[2]) > 24, "two octaves up the arms");
 
@@ -239,7 +282,8 @@ for (const name of h.BROWSERS) {
       const line = path.join(h.root, "tests/web/trace/line.keys");
       const out = path.join(h.out_dir, "trace");
       fs.mkdirSync(out, { recursive: true });
-      const steps_file = path.join(out, `line-steps-${name}.json`), audio_file = path.join(out, `line-${name}.f32`);
+      const steps_file = path.join(out, `line-steps-${name}.json`),
+        audio_file = path.join(out, `line-${name}.f32`);
       execFileSync(trace_tool, ["--script", line, steps_file, audio_file]);
       const { page, context, errors } = await h.open_page(browser, server.url);
       await page.click("#som");
@@ -248,14 +292,21 @@ for (const name of h.BROWSERS) {
         for (const key of l.keys || []) await h.press(page, key.key);
       await h.wait_idle(page);
       const log = await page.evaluate(() => window.curvanaSound.log);
-      const page_levels = await page.evaluate(async ({ log, level_source, rate }) => {
-        const levels = new Function(`return (${level_source})`)();
-        const [left, right] = await window.curvanaSound.render(log, 0.5, rate);
-        return levels(left, right, rate);
-      }, { log, level_source: levels.toString(), rate: RATE });
+      const page_levels = await page.evaluate(
+        async ({ log, level_source, rate }) => {
+          const levels = new Function(`return (${level_source})`)();
+          const [left, right] = await window.curvanaSound.render(log, 0.5, rate);
+          return levels(left, right, rate);
+        },
+        { log, level_source: levels.toString(), rate: RATE },
+      );
       const raw = fs.readFileSync(audio_file);
       const samples = new Float32Array(raw.buffer, raw.byteOffset, raw.length / 4);
-      const desktop_levels = levels(samples.filter((_, i) => i % 2 === 0), samples.filter((_, i) => i % 2 === 1), RATE);
+      const desktop_levels = levels(
+        samples.filter((_, i) => i % 2 === 0),
+        samples.filter((_, i) => i % 2 === 1),
+        RATE,
+      );
       same_levels(page_levels, desktop_levels, 100);
       assert.deepEqual(errors, []);
       await context.close();

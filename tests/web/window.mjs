@@ -10,7 +10,8 @@ import * as h from "./harness.mjs";
 
 // The tool that tells whether a window manager owns the screen (WM_S0), as the end-to-end tests
 // use it.
-const window_tool = process.env.CURVANA_X11_WINDOW || path.join(h.root, "build/tests/e2e/x11-window");
+const window_tool =
+  process.env.CURVANA_X11_WINDOW || path.join(h.root, "build/tests/e2e/x11-window");
 
 // Kills `proc` (SIGKILL) should this process end before it does, however it ends.
 export function reap(proc) {
@@ -22,8 +23,11 @@ export function reap(proc) {
 
 // A private X server with openbox, once openbox manages the screen; resolves to its DISPLAY.
 export async function start_x(procs) {
-  const xvfb = reap(spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"],
-    { stdio: ["ignore", "ignore", "ignore", "pipe"] }));
+  const xvfb = reap(
+    spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"], {
+      stdio: ["ignore", "ignore", "ignore", "pipe"],
+    }),
+  );
   procs.push(xvfb);
   const display = await new Promise((resolve, reject) => {
     let text = "";
@@ -33,18 +37,28 @@ export async function start_x(procs) {
     });
     xvfb.on("exit", () => reject(new Error("Xvfb did not start")));
   });
-  const wm = reap(spawn("openbox", ["--sm-disable"], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" }));
+  const wm = reap(
+    spawn("openbox", ["--sm-disable"], {
+      env: { ...process.env, DISPLAY: display },
+      stdio: "ignore",
+    }),
+  );
   procs.push(wm);
   const until = Date.now() + 20000;
   for (;;) {
     const owned = await new Promise((resolve) => {
-      const tool = spawn(window_tool, ["0", "wm"], { env: { ...process.env, DISPLAY: display }, stdio: "ignore" });
+      const tool = spawn(window_tool, ["0", "wm"], {
+        env: { ...process.env, DISPLAY: display },
+        stdio: "ignore",
+      });
       tool.on("error", (e) => resolve(e));
       tool.on("exit", (code) => resolve(code === 0));
     });
-    if (owned instanceof Error) throw new Error(`${window_tool}: ${owned.message} (make build builds it)`);
+    if (owned instanceof Error)
+      throw new Error(`${window_tool}: ${owned.message} (make build builds it)`);
     if (owned) break;
-    if (wm.exitCode !== null || Date.now() > until) throw new Error("openbox did not come to manage the screen");
+    if (wm.exitCode !== null || Date.now() > until)
+      throw new Error("openbox did not come to manage the screen");
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   return display;
@@ -83,10 +97,25 @@ const KEY_EVENTS = {
 export class RawChrome {
   static async start(display) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), "curvana-chrome-"));
-    const proc = spawn(h.chromium_path(), ["--remote-debugging-pipe", "--no-first-run",
-      "--no-default-browser-check", "--disable-background-networking", "--disable-component-update",
-      "--disable-sync", "--no-sandbox", "--window-size=900,700", `--user-data-dir=${profile}`, "about:blank"],
-      { env: { ...process.env, DISPLAY: display }, stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"] });
+    const proc = spawn(
+      h.chromium_path(),
+      [
+        "--remote-debugging-pipe",
+        "--no-first-run",
+        "--no-default-browser-check",
+        "--disable-background-networking",
+        "--disable-component-update",
+        "--disable-sync",
+        "--no-sandbox",
+        "--window-size=900,700",
+        `--user-data-dir=${profile}`,
+        "about:blank",
+      ],
+      {
+        env: { ...process.env, DISPLAY: display },
+        stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"],
+      },
+    );
     reap(proc);
     const chrome = new RawChrome(proc, profile);
     await chrome.send("Target.setDiscoverTargets", { discover: true });
@@ -129,8 +158,11 @@ export class RawChrome {
   }
   // A new page at `url`: in a window of its own, or as the front tab of the window of `beside`.
   async open(url, beside = undefined) {
-    const { targetId } = await this.send("Target.createTarget", { url, newWindow: !beside,
-      ...(beside ? { windowId: beside } : {}) });
+    const { targetId } = await this.send("Target.createTarget", {
+      url,
+      newWindow: !beside,
+      ...(beside ? { windowId: beside } : {}),
+    });
     const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true });
     const { windowId } = await this.send("Browser.getWindowForTarget", { targetId });
     return { targetId, session: sessionId, windowOf: windowId };
@@ -150,13 +182,23 @@ export class RawChrome {
   async press(p, key) {
     const event = KEY_EVENTS[key] || { key, code: "", text: key };
     await this.send("Input.dispatchKeyEvent", { type: "keyDown", ...event }, p.session);
-    await this.send("Input.dispatchKeyEvent", { type: "keyUp", key: event.key, code: event.code,
-      windowsVirtualKeyCode: event.windowsVirtualKeyCode }, p.session);
+    await this.send(
+      "Input.dispatchKeyEvent",
+      {
+        type: "keyUp",
+        key: event.key,
+        code: event.code,
+        windowsVirtualKeyCode: event.windowsVirtualKeyCode,
+      },
+      p.session,
+    );
   }
   // Closed, or killed when it has not ended 5 s after being asked to.
   async close() {
     const ended = () => this.proc.exitCode !== null || this.proc.signalCode !== null;
-    const exited = new Promise((resolve) => (ended() ? resolve() : this.proc.once("exit", resolve)));
+    const exited = new Promise((resolve) =>
+      ended() ? resolve() : this.proc.once("exit", resolve),
+    );
     this.send("Browser.close").catch(() => {});
     let timer;
     await Promise.race([exited, new Promise((resolve) => (timer = setTimeout(resolve, 5000)))]);
@@ -168,4 +210,3 @@ export class RawChrome {
     fs.rmSync(this.profile, { recursive: true, force: true });
   }
 }
-

@@ -60,10 +60,10 @@ EMSCRIPTEN_KEEPALIVE char* curvana_key_names() {
 
 // The key event named in the buffers, with bits 1 Ctrl, 2 Alt, 4 Shift, 8 AltGr, 16 Cmd or the
 // Windows key, 32 an input method composing, 64 a control of the page focused by Tab, 128 the
-// program ended, 256 a control that keeps every key focused. Returns where it goes from bit 24 on (platform::KeyRoute: 0 full screen, 2 the
-// "Escala inteira" control, 3 the program, 4 held from the browser and given to nobody, 5 the
-// browser) and, when it was offered to the program, its codes: the count in bits 0 to 7, the
-// codes in bits 8 to 15 and 16 to 23.
+// program ended, 256 a control that keeps every key focused. Returns where it goes from bit 24 on
+// (platform::KeyRoute: 0 full screen, 2 the "Escala inteira" control, 3 the program, 4 held from
+// the browser and given to nobody, 5 the browser) and, when it was offered to the program, its
+// codes: the count in bits 0 to 7, the codes in bits 8 to 15 and 16 to 23.
 EMSCRIPTEN_KEEPALIVE int curvana_key(int flags) {
   key_names[0][31] = key_names[1][31] = 0;
   platform::Modifiers mods;
