@@ -125,6 +125,20 @@ export async function open_page(browser, url, options = {}) {
   return { page, context, errors };
 }
 
+// One page per name in a Chromium driven over the DevTools pipe (window.mjs's RawChrome), each
+// with the keys typed once its program waits for the first one and left settled after them: the
+// pages by name, ready for the Enter that starts their plot.
+export async function open_typed(chrome, url, names, keys) {
+  const pages = {};
+  for (const name of names) pages[name] = await chrome.open(url);
+  for (const p of Object.values(pages)) {
+    await chrome.wait(p, "window.curvanaPage && window.curvanaPage.settled()");
+    for (const key of keys) await chrome.press(p, key);
+    await chrome.wait(p, "window.curvanaPage.settled()");
+  }
+  return pages;
+}
+
 // Waits until the program has handled every key sent and waits for the next one (or has ended).
 export async function wait_idle(page, timeout = 120000) {
   await page.waitForFunction(() => window.curvanaPage && window.curvanaPage.settled(), null, {

@@ -99,14 +99,8 @@ describe("the page in a real window", () => {
       const chrome = await RawChrome.start(display);
       try {
         const names = ["in view", "minimised", "minimised and frozen"];
-        const pages = {};
-        for (const name of names) pages[name] = await chrome.open(server.url);
+        const pages = await h.open_typed(chrome, server.url, names, TO_PLOT);
         const run = (p, fn) => chrome.evaluate(p, fn);
-        for (const p of Object.values(pages)) {
-          await chrome.wait(p, "window.curvanaPage && window.curvanaPage.settled()");
-          for (const key of TO_PLOT) await chrome.press(p, key);
-          await chrome.wait(p, "window.curvanaPage.settled()");
-        }
         for (const p of Object.values(pages)) {
           await chrome.press(p, "Enter");
           p.start = await run(p, STEPS_AND_TIME);

@@ -20,12 +20,7 @@ const display = await start_x(procs);
 const server = await h.serve();
 const chrome = await RawChrome.start(display);
 try {
-  const pages = { view: await chrome.open(server.url), hidden: await chrome.open(server.url) };
-  for (const p of Object.values(pages)) {
-    await chrome.wait(p, "window.curvanaPage && window.curvanaPage.settled()");
-    for (const key of TO_PLOT) await chrome.press(p, key);
-    await chrome.wait(p, "window.curvanaPage.settled()");
-  }
+  const pages = await h.open_typed(chrome, server.url, ["view", "hidden"], TO_PLOT);
   for (const p of Object.values(pages)) {
     await chrome.press(p, "Enter");
     p.start = await chrome.evaluate(p, READ);
