@@ -13,6 +13,7 @@ WEBBUILD := build-web
 WEBENV := NODE_PATH=/usr/share/nodejs$${NODE_PATH:+:$$NODE_PATH}
 
 .PHONY: run build test test-unit test-realtime test-e2e test-install test-desktop test-sanitized \
+        sanitized-build \
         test-web test-fuzz fuzz fuzz-build bench bench-web web web-deps deps format lint-web clean \
         screenshots web-screenshots references package install uninstall
 
@@ -68,9 +69,11 @@ test-desktop: build
 
 # The unit and real-time tests once more under AddressSanitizer and UndefinedBehaviorSanitizer;
 # any report aborts the test that caused it.
-test-sanitized: deps
+sanitized-build: deps
 	@cmake -S . -B $(SANBUILD) -DCMAKE_BUILD_TYPE=Debug -DCURVANA_SANITIZE=ON >/dev/null
 	@cmake --build $(SANBUILD) -j $(JOBS)
+
+test-sanitized: sanitized-build
 	@export ASAN_OPTIONS=abort_on_error=1:detect_leaks=0 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1; \
 	  $(call BESIDE,ctest --test-dir $(SANBUILD) --output-on-failure -j $(JOBS),-L '^unit$$')
 
@@ -122,7 +125,10 @@ lint-web: tests/web/node_modules/.package-lock.json
 	$(ESLINT) web/ tests/web/
 	$(PRETTIER) --check $(JS_FILES)
 
-test: test-desktop test-sanitized test-fuzz lint-web test-web
+# Everything above: test-desktop, test-sanitized, test-fuzz, lint-web and test-web, ordered and
+# overlapped by scripts/test-all so that two cores finish them in minutes.
+test:
+	@scripts/test-all "$(MAKE)" $(JOBS)
 
 # The browser's pacing of a 16 000-step curve and the page's size, one line (--json for JSON);
 # then Chromium's and Firefox's CPU while plotting, in a real window (about two minutes).

@@ -1,9 +1,10 @@
 // Runs the browser tests (`npm test`, `make test-web`): the ones that time real seconds of speech
 // or pacing one after another with the machine to themselves, then the rest two files at a time,
-// the longest first.
-// Extra arguments name test files to run instead of all of them.
+// the longest first. --alone runs only the first part and --rest only the second (make test runs
+// them apart, with builds beside the second). Extra arguments name test files to run instead of
+// all of them.
 //
-//   node run.mjs [FILE.test.mjs...]
+//   node run.mjs [--alone|--rest] [FILE.test.mjs...]
 import fs from "node:fs";
 import path from "node:path";
 import { run } from "node:test";
@@ -21,7 +22,9 @@ const first = (f) => {
   return at < 0 ? LONGEST.length : at;
 };
 
-const named = process.argv.slice(2).map((f) => path.basename(f));
+const args = process.argv.slice(2);
+const part = args.find((a) => a === "--alone" || a === "--rest");
+const named = args.filter((a) => a !== part).map((f) => path.basename(f));
 const files = (
   named.length
     ? named
@@ -48,6 +51,6 @@ async function phase(list, concurrency) {
   });
 }
 
-await phase(alone, 1);
-await phase(rest, 2);
+if (part !== "--rest") await phase(alone, 1);
+if (part !== "--alone") await phase(rest, 2);
 process.exitCode = failed ? 1 : 0;
