@@ -553,12 +553,17 @@ class Bench:
         deadline = time.monotonic() + limit_s
         while True:
             self.check_running()
-            found = self.x("xdotool", *search, check=False).split()
-            if found:
-                return found[0].decode()
+            # A search walks the whole tree of windows and xdotool ends on the first error: one
+            # that meets a window going away (the program before, in the signal tests) finds
+            # nothing this time, and the next sees the tree without it.
+            found = subprocess.run(["xdotool", *search], env=self.env, capture_output=True,
+                                   timeout=20)
+            if found.stdout.split():
+                return found.stdout.split()[0].decode()
             if time.monotonic() > deadline:
+                errors = found.stderr.decode(errors="replace").strip()
                 raise Failure(f"no window for xdotool {' '.join(search)} within {limit_s} s: "
-                              + self.window_state())
+                              + self.window_state() + (f" (xdotool: {errors})" if errors else ""))
             time.sleep(0.05)
 
     def window_state(self):
