@@ -429,7 +429,7 @@ def main():
     os.makedirs(args.out, exist_ok=True)
 
     def terminated(signum, frame):
-        raise Failure(f"ended by signal {signum} (CTest's timeout?)")
+        raise e2e.Interrupted(f"ended by signal {signum} (CTest's timeout?)")
 
     # A SIGTERM ends the test like a failure: the bench stops what it started, the scratch
     # directory goes.

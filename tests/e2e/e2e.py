@@ -65,6 +65,11 @@ class Failure(Exception):
     pass
 
 
+class Interrupted(Failure):
+    """A failure raised by a signal (a step's deadline, a SIGTERM) wherever the test then was:
+    never taken for the failure of the call it interrupted."""
+
+
 def log(msg):
     print(msg, flush=True)
 
@@ -80,7 +85,7 @@ def _overran(signum, frame):
     now = time.monotonic()
     overran = next((what for what, deadline in _steps if deadline <= now), _steps[-1][0])
     waiting = _steps[-1][0]
-    raise Failure(f"watchdog: {overran}: not done within its deadline" +
+    raise Interrupted(f"watchdog: {overran}: not done within its deadline" +
                   (f", while waiting for {waiting}" if waiting != overran else ""))
 
 
@@ -700,6 +705,8 @@ def look(bench):
     """A capture of the window (None and the reason when it shows no well-formed picture)."""
     try:
         return bench.capture(), None
+    except Interrupted:
+        raise
     except Failure as failure:
         # A window just resized shows the old picture in the new size until the program draws
         # again (colour in a margin, rows out of scale): not yet a screen to check. A wait fails
@@ -1295,7 +1302,7 @@ def main():
     signal.signal(signal.SIGALRM, _overran)
 
     def terminated(signum, frame):
-        raise Failure(f"ended by signal {signum} (CTest's timeout?)")
+        raise Interrupted(f"ended by signal {signum} (CTest's timeout?)")
 
     # A SIGTERM ends the test like a failure: the bench stops what it started, the scratch
     # directory goes.
