@@ -86,7 +86,7 @@ def _overran(signum, frame):
     overran = next((what for what, deadline in _steps if deadline <= now), _steps[-1][0])
     waiting = _steps[-1][0]
     raise Interrupted(f"watchdog: {overran}: not done within its deadline" +
-                  (f", while waiting for {waiting}" if waiting != overran else ""))
+                      (f", while waiting for {waiting}" if waiting != overran else ""))
 
 
 def _arm():
