@@ -263,6 +263,10 @@ describe("the page mirrors the screen for assistive technology", () => {
     assert.equal(notes.length, 1);
     const app = nodes.find((n) => !n.ignored && n.role?.value === "application");
     assert.equal(app.properties.find((p) => p.name === "focused")?.value.value, true);
+    // No trap: Tab leaves it (nothing else of the page takes the focus before the program runs),
+    // and the program's start puts the focus back on it.
+    await page.keyboard.press("Tab");
+    assert.notEqual((await focused()).id, "screen");
     await page.evaluate(() => window.curvanaTestStart());
     await h.wait_idle(page);
     assert.deepEqual(await focused(), { id: "screen", running: true });
