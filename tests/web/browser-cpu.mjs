@@ -5,26 +5,31 @@
 // what of the browser's CPU the page's code itself takes.
 //
 //   node tests/web/browser-cpu.mjs [--json] [--seconds 15] [--runs 2] [--only firefox]
-//                                  [--before OTHER.html] [--no-draw]
+//                                  [--before OTHER.html] [--no-draw] [--driven] [--threads]
 //
-// --before measures another build of the page too (an earlier commit's, say), in the same run and
-// the same X server, the runs of the two taking turns; --no-draw measures the page with its canvas
+// By default each browser runs as its users run it (undriven.mjs): started from its command line
+// with a fresh profile and no automation driver, the window activated and the plot typed by
+// xdotool as real key presses, the page (the shipped build-web/curvana.html) telling its server
+// by beacons when the program waits for a key and when the plot starts. --driven runs them as the
+// browser tests do instead (Playwright for Chromium, WebDriver BiDi for Firefox, the keys sent
+// through the driver, the test page): the driver's own work then counts in the browser's CPU.
+//
+// --before measures another build of the page too (an earlier commit's, say; repeat it for more),
+// in the same run and the same X server, the runs of each taking turns; --no-draw measures the page with its canvas
 // drawing skipped, so that the difference is what presenting the frames costs each browser.
 // Each figure is the least of its runs (the least disturbed on a shared machine). Prints, for
 // example:
-//   browser CPU while plotting (15 s, 1024x768 window), the least of 2 runs:
+//   browser CPU while plotting (15 s, 1024x768 window, as users run them), the least of 2 runs:
 //     page: chromium 20.5 %, firefox 23.3 % of a core; firefox / chromium 1.137 (the page's code
 //     between waits: chromium 1.5 %, firefox 3.0 %)
 //     no-draw: chromium 4.7 %, firefox 9.0 % of a core; ...
 //     firefox: presenting the frames 14.3 % of a core
-// Presenting costs Firefox no more than Chromium (15.9 % there); what Firefox spends beyond
-// Chromium goes on while nothing is drawn: its parent process's collector and telemetry, its
-// timer thread, and the page's code running slower between waits. Part of the parent's share is
-// the driver's: started without one (keys by xdotool), Firefox's main thread there took 0.4 % of
-// a core while plotting, against 2 to 2.7 % driven over WebDriver BiDi.
 import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
 
 import * as h from "./harness.mjs";
+import { cpu_between, cpu_ns, observed_server, PlainBrowser, xdotool } from "./undriven.mjs";
 import { start_x } from "./window.mjs";
 
 const arg = (name, fallback) => {
@@ -32,9 +37,13 @@ const arg = (name, fallback) => {
   return i >= 0 ? Number(process.argv[i + 1]) : fallback;
 };
 const seconds = arg("--seconds", 15),
-  runs = arg("--runs", 2);
+  runs = arg("--runs", 2),
+  settle = !process.argv.includes("--no-settle");
 const option = (name) =>
   process.argv.includes(name) ? process.argv[process.argv.indexOf(name) + 1] : null;
+const driven = process.argv.includes("--driven");
+// Novo and an equation, six times (x+1=0, x²-4=0, x²+y²=25, 2+3s, 3c, t; "<" types the squared
+// sign), then the highlight to Gráficos, where Enter plots them.
 const EQUATIONS = ["x+1=0", "x<-4=0", "x<+y<=25", "2+3s", "3c", "t"];
 
 // CPU time in ns of every thread of the browser's processes below this one (by their command
@@ -103,7 +112,80 @@ const measure_script = (no_draw) =>
     };
   });`);
 
-async function plot_cpu(name, display, url, no_draw) {
+// As users run it: the browser started at the page, its window activated, the equations typed by
+// xdotool (each line once the program has taken its keys), the plot started, and the browser's
+// processes read at the two moments the page reports, `seconds` apart from a second into the plot.
+async function plot_cpu_plain(name, display, server, no_draw) {
+  server.reset();
+  const query = `?seconds=${seconds}&skip=1000${no_draw ? "&no-draw" : ""}`;
+  const browser = PlainBrowser.start(name, display, server.base + query);
+  try {
+    await server.next("idle", {
+      earlier: true,
+      timeout: 60000,
+      why: "the program waits for its first key",
+    });
+    const settled = settle ? await browser.quiet() : 0;
+    await xdotool(display, ["windowactivate", "--sync", await browser.window()]);
+    let keys = 0;
+    const typed = async (args, count) => {
+      await xdotool(display, args);
+      keys += count;
+      await server.next("idle", {
+        earlier: true,
+        ok: (r) => r.keys >= keys,
+        why: `the program took ${keys} keys (xdotool ${args.join(" ")})`,
+      });
+    };
+    for (const eq of EQUATIONS) {
+      await typed(["key", "Return"], 1);
+      await typed(["type", "--delay", "20", eq], eq.length);
+      await typed(["key", "Return"], 1);
+    }
+    await typed(["key", "Right", "Right", "Right", "Right", "Right", "Right"], 6);
+    const before_plot = server.reports().at(-1);
+    if (before_plot.keys !== keys)
+      throw new Error(`the program took ${before_plot.keys} keys of the ${keys} typed`);
+    await xdotool(display, ["key", "Return"]);
+    await server.next("plotting", { earlier: true, why: "the plot starts" });
+    const from = await server.next("from", { earlier: true, why: "a second into the plot" });
+    const cpu0 = cpu_ns(browser.pids()),
+      t0 = process.hrtime.bigint();
+    const to = await server.next("to", {
+      timeout: seconds * 1000 + 20000,
+      why: `${seconds} s later in the plot`,
+    });
+    const cpu1 = cpu_ns(browser.pids()),
+      t1 = process.hrtime.bigint();
+    if (!to.plotting) throw new Error("the plot ended before the measurement did");
+    const wall = Number(t1 - t0);
+    const used = cpu_between(cpu0, cpu1);
+    const shares = (by) =>
+      Object.fromEntries(
+        Object.entries(by)
+          .filter(([, v]) => v / wall >= 0.0005)
+          .sort((x, y) => y[1] - x[1])
+          .map(([k, v]) => [k, Number((v / wall).toFixed(4))]),
+      );
+    const parts = shares(used.by_kind);
+    const page_ms = to.at - from.at;
+    return {
+      cpu: used.total / wall,
+      threads: shares(used.by_thread),
+      fps: ((to.presents - from.presents) * 1000) / page_ms,
+      parts,
+      busy: (to.busy_ms - from.busy_ms) / page_ms,
+      settled,
+      viewport: to.viewport,
+      canvas: to.canvas,
+    };
+  } finally {
+    await browser.close();
+  }
+}
+
+// As the browser tests run it: over the driver, the keys sent through it.
+async function plot_cpu_driven(name, display, url, no_draw) {
   const browser = await h.launch(name, { display });
   try {
     const { page, context } = await h.open_page(browser, url, {
@@ -148,13 +230,24 @@ async function plot_cpu(name, display, url, no_draw) {
 
 const procs = [];
 const display = await start_x(procs);
-const pages = [{ label: "page", server: await h.serve() }];
-if (option("--before")) pages.push({ label: "before", server: await h.serve(option("--before")) });
+// Shipped: the page users get; the test page when driven (its hooks count the presents).
+const serve = (file) =>
+  driven ? h.serve(file) : observed_server(file || h.page_file.replace(/-test\.html$/, ".html"));
+const pages = [{ label: "page", server: await serve() }];
+// Each --before another build; the first is "before", the others by their file's name.
+const befores = process.argv.flatMap((a, i) => (a === "--before" ? [process.argv[i + 1]] : []));
+for (const [i, file] of befores.entries())
+  pages.push({
+    label: i === 0 ? "before" : path.basename(file, ".html"),
+    server: await serve(file),
+  });
 if (process.argv.includes("--no-draw"))
   pages.push({ label: "no-draw", server: pages[0].server, no_draw: true });
 const percent = (x) => `${(x * 100).toFixed(1)} %`;
+const end = (signal) => process.on(signal, () => process.exit(128 + os.constants.signals[signal]));
+(end("SIGINT"), end("SIGTERM")); // the exit handlers kill the browsers and the X server
 try {
-  const result = { seconds, runs };
+  const result = { seconds, runs, driven };
   const only = option("--only");
   const names = only ? [only] : ["chromium", "firefox"];
   const measured = {};
@@ -164,16 +257,28 @@ try {
     for (const name of names)
       for (const p of pages)
         (measured[`${p.label} ${name}`] ||= []).push(
-          await plot_cpu(name, display, p.server.url, p.no_draw),
+          driven
+            ? await plot_cpu_driven(name, display, p.server.url, p.no_draw)
+            : await plot_cpu_plain(name, display, p.server, p.no_draw),
         );
   for (const p of pages) {
     const out = (result[p.label] = {});
     for (const name of names) {
-      const best = measured[`${p.label} ${name}`].reduce((a, b) => (b.cpu < a.cpu ? b : a));
+      const all = measured[`${p.label} ${name}`];
+      const best = all.reduce((a, b) => (b.cpu < a.cpu ? b : a));
       out[name] = Number(best.cpu.toFixed(4));
+      out[`${name}_runs`] = all.map((m) => Number(m.cpu.toFixed(4)));
       out[`${name}_page_code`] = Number(best.busy.toFixed(4));
       out[`${name}_by_process`] = best.parts;
       out[`${name}_frames_per_s`] = Number(best.fps.toFixed(1));
+      if (best.viewport) out[`${name}_viewport`] = best.viewport;
+      if (best.settled !== undefined) out[`${name}_settled_s`] = all.map((m) => m.settled);
+      if (best.canvas) out[`${name}_canvas`] = best.canvas;
+      if (best.threads) out[`${name}_by_thread`] = best.threads;
+      if (best.threads)
+        out[`${name}_runs_by_thread`] = all.map((m) =>
+          Object.fromEntries(Object.entries(m.threads).slice(0, 10)),
+        );
     }
     if (!only) out.ratio = Number((out.firefox / out.chromium).toFixed(3));
   }
@@ -181,7 +286,8 @@ try {
     console.log(JSON.stringify(result));
   } else {
     console.log(
-      `browser CPU while plotting (${seconds} s, 1024x768 window), the least of ${runs} runs:`,
+      `browser CPU while plotting (${seconds} s, 1024x768 window, ` +
+        `${driven ? "driven" : "as users run them"}), the least of ${runs} runs:`,
     );
     for (const p of pages) {
       const out = result[p.label];
@@ -192,12 +298,25 @@ try {
           (only ? "" : `; firefox / chromium ${out.ratio}`) +
           " (the page's code between waits: " +
           names.map((n) => `${n} ${percent(out[`${n}_page_code`])}`).join(", ") +
+          "; runs: " +
+          names.map((n) => `${n} ${out[`${n}_runs`].map(percent).join(" ")}`).join(", ") +
           ")",
       );
     }
+    if (process.argv.includes("--threads"))
+      for (const p of pages)
+        for (const n of names)
+          console.log(
+            `  ${p.label} ${n} by thread: ` +
+              Object.entries(result[p.label][`${n}_by_thread`] || {})
+                .map(([k, v]) => `${k} ${percent(v)}`)
+                .join(", "),
+          );
     for (const n of names) {
-      if (result.before)
-        console.log(`  ${n}: page / before ${(result.page[n] / result.before[n]).toFixed(3)}`);
+      for (const p of pages.slice(1).filter((q) => !q.no_draw))
+        console.log(
+          `  ${n}: page / ${p.label} ${(result.page[n] / result[p.label][n]).toFixed(3)}`,
+        );
       if (result["no-draw"])
         console.log(
           `  ${n}: presenting the frames ${percent(result.page[n] - result["no-draw"][n])} of a core`,
