@@ -296,7 +296,9 @@ function command(name, url, profile, [w, ht]) {
     ];
   }
   // Debian's launcher (it adds the flags of /etc/chromium.d) when there is one; root gets no
-  // sandbox, as Chromium refuses to start otherwise.
+  // sandbox, as Chromium refuses to start otherwise (it then says so in a bar over the page). In
+  // Portuguese, as the page's users have it: in English it offers to translate the page in a
+  // bubble over the picture.
   const launcher = process.env.CURVANA_CHROMIUM ? h.chromium_path() : "/usr/bin/chromium";
   return [
     fs.existsSync(launcher) ? launcher : h.chromium_path(),
@@ -304,6 +306,7 @@ function command(name, url, profile, [w, ht]) {
       `--user-data-dir=${profile}`,
       "--no-first-run",
       "--no-default-browser-check",
+      "--lang=pt-BR",
       `--window-size=${w},${ht}`,
       ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : []),
       url,
