@@ -89,7 +89,9 @@ var curvanaPage = (function () {
     page.running = true;
     show("running");
     curvanaFit.apply(); // web/fit.js: the canvas's size and place
-    canvas.focus(); // the program has the keyboard; Tab leads on to the page's controls
+    // The program has the keyboard; Tab leads on to the page's controls. The canvas has had the
+    // focus since the page's script ran, unless the user put it elsewhere in the meantime.
+    canvas.focus();
     return 1;
   };
 
@@ -160,6 +162,14 @@ var curvanaPage = (function () {
     fail(page.output + "\nErro interno: " + what);
   };
   page.wakeUp = wakeUp; // for the page's other ways in: the keypad, taps on the canvas
+
+  // The canvas takes the focus now, as the program loads, not when it starts: Orca picks its
+  // browse or focus mode for a page once, as the page's load ends (which in Chromium comes before
+  // the program has started), by where the focus is then, and takes a later move into the
+  // application for a silent change of document. The application it finds keeps the focus, so
+  // the program's start changes nothing for it. Its summary is the loading note till then
+  // (web/shell.html).
+  if (!curvanaCannotRun) document.getElementById("screen").focus();
 
   // The page's script stands at the end of its body, so the elements are there already.
   document.getElementById("fullscreen").addEventListener("click", (e) => {

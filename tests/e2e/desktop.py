@@ -381,9 +381,8 @@ def mode_screen_one(args, workdir, outdir):
     with Bench(args, workdir) as bench:
         bench.start_xvfb()
         bench.launch()
-        found = bench.x("xdotool", "search", "--sync", "--screen", "1", "--onlyvisible",
-                        "--name", "^Curvana$", timeout=20)
-        window = found.split()[0].decode()
+        window = bench.find_window(["search", "--screen", "1", "--onlyvisible",
+                                    "--name", "^Curvana$"])
         on_zero = subprocess.run(["xdotool", "search", "--screen", "0", "--name", "^Curvana$"],
                                  env=bench.env, capture_output=True, timeout=20).stdout.split()
         if on_zero:
@@ -428,6 +427,13 @@ def main():
         if getattr(args, name):
             setattr(args, name, os.path.abspath(getattr(args, name)))
     os.makedirs(args.out, exist_ok=True)
+
+    def terminated(signum, frame):
+        raise e2e.Interrupted(f"ended by signal {signum} (CTest's timeout?)")
+
+    # A SIGTERM ends the test like a failure: the bench stops what it started, the scratch
+    # directory goes.
+    signal.signal(signal.SIGTERM, terminated)
     with tempfile.TemporaryDirectory(prefix="curvana-desktop-") as workdir:
         try:
             {"entry": mode_entry, "bare-full": mode_bare_full, "picture": mode_picture,

@@ -19,6 +19,8 @@ Modes:
   given SCRIPT     start the program with equations given (--option: the texts, or --equacoes
                    and a file; --stdin FILE for "-") and send no key: the window must show what
                    typing SCRIPT shows, and must close with status 0
+  wm-start SCRIPT  openbox stopped while it starts: the check that it handles windows waits until
+                   it goes on, and then the window shows SCRIPT's first screen
   signal SCRIPT    for each of SIGINT, SIGTERM and SIGHUP: play a key script, send the signal;
                    expect death by it (the shell's 130, 143, 129) within a few seconds; with
                    --expect-busy a SIGSTOP first holds the plot still and a SIGCONT lets it go on
@@ -63,6 +65,11 @@ class Failure(Exception):
     pass
 
 
+class Interrupted(Failure):
+    """A failure raised by a signal (a step's deadline, a SIGTERM) wherever the test then was:
+    never taken for the failure of the call it interrupted."""
+
+
 def log(msg):
     print(msg, flush=True)
 
@@ -78,8 +85,8 @@ def _overran(signum, frame):
     now = time.monotonic()
     overran = next((what for what, deadline in _steps if deadline <= now), _steps[-1][0])
     waiting = _steps[-1][0]
-    raise Failure(f"watchdog: {overran}: not done within its deadline" +
-                  (f", while waiting for {waiting}" if waiting != overran else ""))
+    raise Interrupted(f"watchdog: {overran}: not done within its deadline" +
+                      (f", while waiting for {waiting}" if waiting != overran else ""))
 
 
 def _arm():
@@ -492,15 +499,24 @@ class Bench:
         self.env["XDG_PICTURES_DIR"] = os.path.join(self.workdir, "Imagens")
         os.makedirs(self.env["XDG_PICTURES_DIR"], exist_ok=True)
 
-    @bounded("openbox to manage the screen (to own the WM_S0 selection)", 30)
+    @bounded("openbox to handle windows (x11-window wm: it maps a probe window)", 30)
     def start_window_manager(self):
-        """openbox, once it manages the screen (it then owns the WM_S0 selection)."""
+        """openbox, once it handles the windows mapped from then on (see x11-window's wm): a
+        window mapped while it only owns the screen, still starting, can stay unmapped for good."""
+        self.spawn_window_manager()
+        self.wait_window_manager("wm")
+
+    def spawn_window_manager(self):
         self.wm_log = open(os.path.join(self.workdir, "openbox.log"), "wb")
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                    stdin=subprocess.DEVNULL, stdout=self.wm_log,
                                    stderr=subprocess.STDOUT, start_new_session=True)
+
+    def wait_window_manager(self, sign):
+        """Polls x11-window's `sign` (wm or announced) until the window manager gives it."""
         deadline = time.monotonic() + 20
-        while subprocess.run([self.args.window_tool, "0", "wm"], env=self.env).returncode != 0:
+        while subprocess.run([self.args.window_tool, "0", sign], env=self.env,
+                             timeout=20).returncode != 0:
             if self.wm.poll() is not None or time.monotonic() > deadline:
                 raise Failure("openbox did not start: " + self.read_log("openbox.log"))
             time.sleep(0.05)
@@ -512,28 +528,62 @@ class Bench:
         except OSError:
             return ""
 
-    def x(self, *command, timeout=20):
+    def x(self, *command, timeout=20, check=True):
+        """The output of an X client run on the test's server (with check, failing when it
+        fails)."""
         try:
             done = subprocess.run(command, env=self.env, capture_output=True, timeout=timeout)
         except subprocess.TimeoutExpired:
             raise Failure(f"{' '.join(command)} did not return in {timeout} s")
-        if done.returncode != 0:
+        if done.returncode != 0 and check:
             raise Failure(f"{' '.join(command)} failed: {done.stderr.decode(errors='replace')}")
         return done.stdout
 
     @bounded("the Curvana window to appear, take the focus and show a steady first frame", 40)
     def start_program(self):
         self.launch()
-        found = self.x("xdotool", *self.window_search(sync=True))
-        self.window = found.split()[0].decode()
+        self.window = self.find_window(self.window_search())
         self.settle()
 
-    def window_search(self, sync=False):
+    def window_search(self):
         """xdotool's search for this program's visible window: by its process as well as its
         title, for the window of a program ended just before (the signal tests start one after
         another) stays on the server until the server has seen that client go."""
-        return ["search"] + (["--sync"] if sync else []) + [
-            "--all", "--onlyvisible", "--pid", str(self.program.pid), "--name", "^Curvana$"]
+        return ["search", "--all", "--onlyvisible", "--pid", str(self.program.pid),
+                "--name", "^Curvana$"]
+
+    def find_window(self, search, limit_s=20):
+        """The first window xdotool's `search` finds, polled while the program runs; after
+        `limit_s` the failure says what became of the program's window."""
+        deadline = time.monotonic() + limit_s
+        while True:
+            self.check_running()
+            # A search walks the whole tree of windows and xdotool ends on the first error: one
+            # that meets a window going away (the program before, in the signal tests) finds
+            # nothing this time, and the next sees the tree without it.
+            found = subprocess.run(["xdotool", *search], env=self.env, capture_output=True,
+                                   timeout=20)
+            if found.stdout.split():
+                return found.stdout.split()[0].decode()
+            if time.monotonic() > deadline:
+                errors = found.stderr.decode(errors="replace").strip()
+                raise Failure(f"no window for xdotool {' '.join(search)} within {limit_s} s: "
+                              + self.window_state() + (f" (xdotool: {errors})" if errors else ""))
+            time.sleep(0.05)
+
+    def window_state(self):
+        """What the server has of the program's windows, mapped or not (a window created but
+        never mapped: the window manager never handled its map request)."""
+        ids = self.x("xdotool", "search", "--pid", str(self.program.pid), check=False).split()
+        if not ids:
+            return "the program has no window on the server"
+        states = []
+        for window in ids:
+            info = self.x("xwininfo", "-id", window.decode(), check=False).decode(errors="replace")
+            state = next((line.split(":", 1)[1].strip() for line in info.splitlines()
+                          if "Map State" in line), "gone")
+            states.append(f"{window.decode()} {state}")
+        return "the program's windows: " + ", ".join(states)
 
     def launch(self):
         self.program_log = open(os.path.join(self.workdir, "curvana.log"), "wb")
@@ -655,6 +705,8 @@ def look(bench):
     """A capture of the window (None and the reason when it shows no well-formed picture)."""
     try:
         return bench.capture(), None
+    except Interrupted:
+        raise
     except Failure as failure:
         # A window just resized shows the old picture in the new size until the program draws
         # again (colour in a margin, rows out of scale): not yet a screen to check. A wait fails
@@ -1162,6 +1214,48 @@ def mode_screens(args, workdir, outdir):
         check("smallest window")
 
 
+def mode_wm_start(args, workdir, outdir):
+    """openbox stopped (SIGSTOP) at the moment it has taken the screen (WM_S0 and its check
+    window), still starting: the harness's check that it handles windows must not pass then
+    (x11-window's probe window is there and the check still waits); once openbox goes on, the
+    check passes, and the program started after it gets its window mapped, showing its first
+    screen. A window mapped while openbox starts can stay unmapped for good (see x11-window)."""
+    screens, _ = render(args, args.script, workdir)
+    with Bench(args, workdir) as bench:
+        bench.start_xvfb()
+        bench.spawn_window_manager()
+        with step("openbox to take the screen", 30):
+            bench.wait_window_manager("announced")
+        bench.wm.send_signal(signal.SIGSTOP)
+        check = subprocess.Popen([args.window_tool, "0", "wm"], env=bench.env,
+                                 stdin=subprocess.DEVNULL, start_new_session=True)
+        try:
+            with step("the check to map its probe window while openbox is stopped", 20):
+                while not bench.x("xdotool", "search", "--name", "^x11-window probe$",
+                                  check=False).split():
+                    if check.poll() is not None:
+                        raise Failure(f"x11-window wm ended with status {check.returncode} "
+                                      "with openbox stopped in its start-up, before mapping a "
+                                      "probe window")
+                    time.sleep(0.02)
+            if check.poll() is not None:
+                raise Failure(f"x11-window wm ended with status {check.returncode} with openbox "
+                              "stopped in its start-up")
+            bench.wm.send_signal(signal.SIGCONT)
+            with step("the check to pass once openbox goes on", 20):
+                status = check.wait()
+            if status != 0:
+                raise Failure(f"x11-window wm: status {status} with openbox running")
+        finally:
+            bench.wm.send_signal(signal.SIGCONT)
+            stop_process(check)
+        log("the check waited while openbox was stopped in its start-up, and passed once it "
+            "went on")
+        bench.start_program()
+        wait_for_screen(bench, read_ppm(screens[0]), stall_s=3, limit_s=30,
+                        what="the first window", outdir=outdir)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
@@ -1188,11 +1282,12 @@ def main():
                         help="a command-line option for the program")
     parser.add_argument("--stdin", help="a file for the program's standard input")
     parser.add_argument("mode", choices=["compare", "close", "nodisplay", "depth", "screens", "signal",
-                                         "given"])
+                                         "given", "wm-start"])
     parser.add_argument("script", nargs="?")
     args = parser.parse_args()
 
-    for tool in ("Xvfb", "xdotool", "xwd") + (("openbox",) if args.mode == "screens" else ()):
+    managed = args.mode in ("screens", "wm-start")
+    for tool in ("Xvfb", "xdotool", "xwd", "xwininfo") + (("openbox",) if managed else ()):
         if args.mode != "nodisplay" and not shutil.which(tool):
             log(f"{tool} is missing (scripts/install-deps test installs it)")
             return 1
@@ -1207,7 +1302,7 @@ def main():
     signal.signal(signal.SIGALRM, _overran)
 
     def terminated(signum, frame):
-        raise Failure(f"ended by signal {signum} (CTest's timeout?)")
+        raise Interrupted(f"ended by signal {signum} (CTest's timeout?)")
 
     # A SIGTERM ends the test like a failure: the bench stops what it started, the scratch
     # directory goes.
@@ -1216,7 +1311,7 @@ def main():
         try:
             {"compare": mode_compare, "close": mode_close, "nodisplay": mode_nodisplay,
              "depth": mode_depth, "screens": mode_screens, "signal": mode_signal,
-             "given": mode_given}[args.mode](args, workdir, args.out)
+             "given": mode_given, "wm-start": mode_wm_start}[args.mode](args, workdir, args.out)
         except Failure as failure:
             log(f"FAILED: {failure}")
             for name in ("curvana.log", "xvfb.log", "openbox.log"):

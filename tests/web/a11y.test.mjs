@@ -227,6 +227,55 @@ describe("the page mirrors the screen for assistive technology", () => {
     assert.deepEqual(errors, []);
     await page.context().close();
   });
+
+  // A screen reader picks browse or focus mode as the page's load ends, which comes before the
+  // program starts: the focus must be in the application by then, and stay on the same element.
+  test("while the program loads, the focus is on the application, which reads the loading note", async () => {
+    const { page, errors } = await h.open_page(browser, server.url, {
+      wait: false,
+      // The program is held before it starts.
+      init: () => {
+        const instantiate = WebAssembly.instantiate;
+        let start;
+        const started = new Promise((resolve) => (start = resolve));
+        window.curvanaTestStart = start;
+        WebAssembly.instantiate = (...args) =>
+          started.then(() => instantiate.apply(WebAssembly, args));
+      },
+    });
+    await page.waitForLoadState("load");
+    const focused = () =>
+      page.evaluate(() => ({
+        id: document.activeElement.id,
+        running: window.curvanaPage.running,
+      }));
+    assert.deepEqual(await focused(), { id: "screen", running: false });
+    const loading = await read_tree(page);
+    assert.equal(loading.canvas, "Curvana");
+    assert.equal(loading.summary, "Carregando o Curvana…");
+    // The note is read once, in the application; the page's own copy, seen, is not read again.
+    const cdp = await page.context().newCDPSession(page);
+    const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+    await cdp.detach();
+    const notes = nodes.filter(
+      (n) => !n.ignored && n.role?.value === "StaticText" && /Carregando/.test(n.name?.value),
+    );
+    assert.equal(notes.length, 1);
+    const app = nodes.find((n) => !n.ignored && n.role?.value === "application");
+    assert.equal(app.properties.find((p) => p.name === "focused")?.value.value, true);
+    // No trap: Tab leaves it (nothing else of the page takes the focus before the program runs),
+    // and the program's start puts the focus back on it.
+    await page.keyboard.press("Tab");
+    assert.notEqual((await focused()).id, "screen");
+    await page.evaluate(() => window.curvanaTestStart());
+    await h.wait_idle(page);
+    assert.deepEqual(await focused(), { id: "screen", running: true });
+    const running = await read_tree(page);
+    assert.equal(running.canvas, "Curvana");
+    assert.match(running.summary, /^Tela principal do Curvana/);
+    assert.deepEqual(errors, []);
+    await page.context().close();
+  });
 });
 
 // What any browser needs to speak each announcement: every region told something has its live

@@ -3,6 +3,15 @@
 // said instead of playing it), and the tour of tests/web/scenarios/orca-tour.keys typed with real
 // X key events into windowed Chromium and Firefox ESR. Orca takes letters and digits for its own
 // navigation unless the focused element asks for its focus mode; every key must reach the program.
+//
+// Orca picks browse or focus mode for a page once, as it handles the end of the page's load, by
+// where the focus is then; a later move of the focus onto the picture changes nothing, since Orca
+// counts the picture (an "application") as a document of its own and enters a new document
+// silently. The page loads as its users have it: nothing holds the load open, and no click hands
+// the picture the focus. In Chromium the load ends before the program has started; the test holds
+// the program's start (not the load) until Orca has handled that end, which is what a machine
+// slower to compile the program than Orca is to read the page gives, so that the page must have
+// put the focus in its application by the load's end and not only by the program's start.
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import fs from "node:fs";
@@ -65,7 +74,7 @@ describe(
   },
   () => {
     const procs = [];
-    let dir, env, spoken, server, orca;
+    let dir, env, spoken, debug_log, server, orca;
 
     // What the speech service was given so far.
     const said = () => (fs.existsSync(spoken) ? fs.readFileSync(spoken, "utf8") : "");
@@ -79,11 +88,28 @@ describe(
           throw new Error(
             `Orca did not say "${text}"${orca.exitCode !== null ? " (Orca ended)" : ""}; ` +
               `it said:\n${said().slice(from)}\nOrca's output:\n${tail(path.join(dir, "orca.log"))}` +
+              `\nits choices of mode and focus:\n${choices()}` +
+              `\nits last steps:\n${tail(debug_log).replace(/^(.{200}).*$/gm, "$1")}` +
               `\nthe browser's:\n${tail(path.join(dir, "browser.log"))}`,
           );
         }
         await pause(100);
       }
+    }
+    // The last lines of Orca's debug log that tell where it put its focus and why it chose browse
+    // or focus mode: what a failure to hear "Focus mode" comes down to.
+    function choices() {
+      if (!fs.existsSync(debug_log)) return "";
+      const lines = fs.readFileSync(debug_log, "utf8").split("\n");
+      return lines
+        .filter(
+          (l) =>
+            /focus mode|document changed|Changing locusOfFocus|Setting _inFocusMode/i.test(l) &&
+            !/BRAILLE|VISIBLE:/.test(l),
+        )
+        .slice(-20)
+        .map((l) => l.slice(0, 200))
+        .join("\n");
     }
     // Waits until Orca has said nothing new for `quiet` milliseconds: what it was told is spoken.
     async function hush(quiet = 600, timeout = 20000) {
@@ -99,28 +125,23 @@ describe(
       }
     }
     const x = (...args) => execFileSync("xdotool", args, { env, encoding: "utf8", timeout: 30000 });
-    // Gives the keyboard to the browser's window titled "Curvana" (no window manager does it here),
-    // and makes sure it has it.
-    async function focus_window() {
-      const until = Date.now() + 30000;
+    // Gives the keyboard to the browser's window whose title matches `title` once it is shown (no
+    // window manager does it here), and makes sure it has it.
+    async function focus_window(title, timeout = 60000) {
+      const until = Date.now() + timeout;
       for (;;) {
-        const ids = x("search", "--sync", "--onlyvisible", "--name", "^Curvana").trim().split("\n");
-        x("windowfocus", "--sync", ids[ids.length - 1]);
-        if (ids.includes(x("getwindowfocus").trim())) return;
+        let ids = [];
+        try {
+          ids = x("search", "--onlyvisible", "--name", title).trim().split("\n");
+        } catch {} // none yet
+        if (ids.length && ids[0] !== "") {
+          x("windowfocus", "--sync", ids[ids.length - 1]);
+          if (ids.includes(x("getwindowfocus").trim())) return;
+        }
         if (Date.now() > until)
-          throw new Error("the browser's window never took the keyboard focus");
+          throw new Error(`no window titled ${title} took the keyboard focus`);
         await pause(200);
       }
-    }
-
-    // Clicks the screen point (x, y) once Orca has read the loaded page out: a window opened on a
-    // page may keep the keyboard in its address bar, and a click on the picture's board (where a
-    // click types nothing) hands it to the page, whose focus stays on the picture.
-    async function click_board(point) {
-      await hush(1000, 90000);
-      const [px, py] = await point();
-      x("mousemove", "--sync", String(px), String(py));
-      x("click", "1");
     }
 
     // Types the tour into the focused window; `plotted` resolves once the plot is drawn.
@@ -142,6 +163,7 @@ describe(
     before(async () => {
       dir = fs.mkdtempSync(path.join(os.tmpdir(), "curvana-orca-"));
       spoken = path.join(dir, "spoken.log");
+      debug_log = path.join(dir, "orca-debug.log");
       for (const d of ["home", "run", "conf/modules"])
         fs.mkdirSync(path.join(dir, d), { recursive: true, mode: 0o700 });
       const xvfb = start(
@@ -217,7 +239,14 @@ describe(
       );
       start(procs, BUS_LAUNCHER, ["--launch-immediately"], env);
       await pause(500); // the accessibility bus announces itself on the session bus
-      orca = start(procs, "orca", ["--replace"], env, "ignore", path.join(dir, "orca.log"));
+      orca = start(
+        procs,
+        "orca",
+        ["--replace", "--debug-file", debug_log],
+        env,
+        "ignore",
+        path.join(dir, "orca.log"),
+      );
       await hear("Screen reader on", 0, 60000);
       server = await h.serve();
     });
@@ -246,7 +275,7 @@ describe(
       }
     }
 
-    test("in Chromium", async () => {
+    test("in Chromium", { timeout: 180000 }, async () => {
       const browser = await chromium.launch({
         executablePath: h.chromium_path(),
         headless: false,
@@ -266,46 +295,25 @@ describe(
         const page = await (await browser.newContext({ viewport: null })).newPage();
         const errors = [];
         page.on("pageerror", (e) => errors.push(String(e)));
-        // Orca picks browse or focus mode for a page once, when it handles the page's end of
-        // loading, by the first object it can read: the picture if the program has shown it and
-        // given it the focus by then, the loading note if not. A later move of the focus onto the
-        // picture changes nothing: Orca counts the picture (an "application") as a document of its
-        // own and takes the focus into a new document silently, and a click on the picture moves no
-        // focus at all (the page keeps presses on the picture from changing the focus). Chromium
-        // ends the load before the program has started, so the test holds the page's load open with
-        // one script of its own until the program shows the picture with the focus, as Firefox's
-        // load ends of itself.
-        const shown = () =>
-          !!window.curvanaPage?.running && document.activeElement?.id === "screen";
-        let held_error = null;
-        await page.route("**/orca-hold.js", async (route) => {
-          const until = Date.now() + 60000;
-          for (;;) {
-            try {
-              if (await page.evaluate(shown)) break;
-            } catch {} // the page is still being replaced
-            if (Date.now() > until) {
-              held_error = new Error("the program never showed the picture with the focus");
-              break;
-            }
-            await pause(50);
-          }
-          await route.fulfill({ status: 200, contentType: "text/javascript", body: "" });
+        // The program's runtime waits to compile it until the test lets it.
+        await page.addInitScript(() => {
+          const instantiate = WebAssembly.instantiate;
+          let start;
+          const started = new Promise((resolve) => (start = resolve));
+          window.curvanaTestStart = start;
+          WebAssembly.instantiate = (...args) =>
+            started.then(() => instantiate.apply(WebAssembly, args));
         });
-        await page.addInitScript(() =>
-          document.addEventListener("DOMContentLoaded", () =>
-            document.head.append(
-              Object.assign(document.createElement("script"), { src: "/orca-hold.js" }),
-            ),
-          ),
-        );
         const from = said().length;
         await page.goto(server.url, { timeout: 90000 });
-        if (held_error) throw held_error;
+        await hear("Finished loading Curvana", from, 60000);
+        // Orca chose its mode as it handled the load's end, with the program yet to start.
+        await hear("Focus mode", from, 15000);
+        assert.equal(await page.evaluate(() => !!window.curvanaPage.running), false);
+        await page.evaluate(() => window.curvanaTestStart());
         await h.wait_idle(page);
         await page.evaluate(() => (window.curvanaPage.keyLog = []));
-        await hear("Focus mode", from, 30000);
-        await focus_window();
+        await focus_window("^Curvana");
         assert.equal(
           await page.evaluate(() => document.hasFocus() && document.activeElement.id),
           "screen",
@@ -333,7 +341,7 @@ describe(
       }
     });
 
-    test("in Firefox ESR", { skip: firefox ? false : "no Firefox" }, async () => {
+    test("in Firefox ESR", { skip: firefox ? false : "no Firefox", timeout: 240000 }, async () => {
       const profile = path.join(dir, "firefox");
       fs.mkdirSync(profile);
       fs.writeFileSync(
@@ -360,30 +368,24 @@ describe(
           "1200",
           "--height",
           "760",
-          server.url,
+          "about:blank",
         ],
         { ...env, MOZ_ENABLE_WAYLAND: "0" },
         "ignore",
         path.join(dir, "browser.log"),
       );
       try {
-        await hear("Finished loading", from, 90000);
-        await focus_window();
-        // The middle of the window: the picture's board, between its rows of panels.
-        await click_board(() => {
-          const id = x("getwindowfocus").trim();
-          const g = Object.fromEntries(
-            x("getwindowgeometry", "--shell", id)
-              .trim()
-              .split("\n")
-              .map((l) => l.split("=")),
-          );
-          return [
-            Number(g.X) + Math.round(Number(g.WIDTH) / 2),
-            Number(g.Y) + Math.round(Number(g.HEIGHT) * 0.55),
-          ];
-        });
-        await hear("Focus mode", from, 15000);
+        // The window opens on a blank page and takes the keyboard, as a window manager gives it
+        // a new window; the page is then opened by its address, typed in the address bar.
+        await focus_window("Mozilla Firefox$", 90000);
+        await hush(1000, 30000); // Orca has told where the keyboard is
+        x("key", "ctrl+l");
+        await hush(500, 30000);
+        x("type", "--delay", "20", server.url);
+        const typed = said().length;
+        x("key", "Return");
+        await hear("Finished loading Curvana", typed, 90000);
+        await hear("Focus mode", typed, 15000);
         await hush();
         // No automation here: the program's own words say how far it got.
         await type_tour(() => hear("Tecle Esc para retornar.", from, 150000));

@@ -8,8 +8,9 @@ import path from "node:path";
 
 import * as h from "./harness.mjs";
 
-// The tool that tells whether a window manager owns the screen (WM_S0), as the end-to-end tests
-// use it.
+// The tool that tells whether a window manager handles windows (it maps a probe window), as the
+// end-to-end tests use it: one that has only taken the screen may still be starting, and a window
+// mapped then can stay unmapped for good.
 const window_tool =
   process.env.CURVANA_X11_WINDOW || path.join(h.root, "build/tests/e2e/x11-window");
 
@@ -21,7 +22,7 @@ export function reap(proc) {
   return proc;
 }
 
-// A private X server with openbox, once openbox manages the screen; resolves to its DISPLAY.
+// A private X server with openbox, once openbox handles windows; resolves to its DISPLAY.
 export async function start_x(procs) {
   const xvfb = reap(
     spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"], {
