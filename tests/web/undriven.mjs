@@ -320,12 +320,19 @@ function command(name, url, profile, [w, ht]) {
 export class PlainBrowser {
   static start(name, display, url, size = [1024, 768]) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), `curvana-plain-${name}-`));
-    const [file, args] = command(name, url, profile, size);
-    const proc = spawn(file, args, {
-      env: { ...process.env, DISPLAY: display },
-      stdio: "ignore",
-      detached: true, // a process group of its own, killed whole
-    });
+    let proc;
+    try {
+      const [file, args] = command(name, url, profile, size);
+      proc = spawn(file, args, {
+        env: { ...process.env, DISPLAY: display },
+        stdio: "ignore",
+        detached: true, // a process group of its own, killed whole
+      });
+    } catch (e) {
+      fs.rmSync(profile, { recursive: true, force: true });
+      throw e;
+    }
+    proc.on("error", (e) => (proc.failed = e)); // one that cannot start has ended
     return new PlainBrowser(name, display, proc, profile);
   }
   constructor(name, display, proc, profile) {
@@ -338,7 +345,7 @@ export class PlainBrowser {
     process.on("exit", this.kill_sync);
   }
   ended() {
-    return this.proc.exitCode !== null || this.proc.signalCode !== null;
+    return !!this.proc.failed || this.proc.exitCode !== null || this.proc.signalCode !== null;
   }
   kill_all() {
     const pids = this.ended() ? process_tree(null, this.profile) : this.pids();
