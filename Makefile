@@ -131,7 +131,8 @@ test:
 	@scripts/test-all "$(MAKE)" $(JOBS)
 
 # The browser's pacing of a 16 000-step curve and the page's size, one line (--json for JSON);
-# then Chromium's and Firefox's CPU while plotting, in a real window (about two minutes).
+# then Chromium's and Firefox's CPU while plotting, started and typed to as users do (no driver,
+# xdotool keys) in a real window (about four minutes).
 bench-web: build web tests/web/node_modules/.package-lock.json
 	node tests/web/pacing.mjs
 	node tests/web/browser-cpu.mjs

@@ -383,9 +383,13 @@ def mode_screen_one(args, workdir, outdir):
         bench.launch()
         window = bench.find_window(["search", "--screen", "1", "--onlyvisible",
                                     "--name", "^Curvana$"])
-        on_zero = subprocess.run(["xdotool", "search", "--screen", "0", "--name", "^Curvana$"],
-                                 env=bench.env, capture_output=True, timeout=20).stdout.split()
-        if on_zero:
+        # xdotool ends with status 1 both when it finds nothing and when X gave it an error; only
+        # a search that printed no error has looked at screen 0.
+        zero = subprocess.run(["xdotool", "search", "--screen", "0", "--name", "^Curvana$"],
+                              env=bench.env, capture_output=True, timeout=20)
+        if zero.stderr.strip() or zero.returncode not in (0, 1):
+            raise Failure(f"the search of screen 0 failed: {zero.stderr.decode().strip()}")
+        if zero.stdout.split():
             raise Failure("a window on screen 0 too")
         log(f"window {window} on screen 1 of DISPLAY {bench.env['DISPLAY']}")
 

@@ -5,25 +5,42 @@
 // what of the browser's CPU the page's code itself takes.
 //
 //   node tests/web/browser-cpu.mjs [--json] [--seconds 15] [--runs 2] [--only firefox]
-//                                  [--before OTHER.html] [--no-draw] [--driven] [--threads]
+//                                  [--before OTHER.html] [--no-draw] [--unsettled] [--threads]
+//                                  [--driven]
 //
 // By default each browser runs as its users run it (undriven.mjs): started from its command line
-// with a fresh profile and no automation driver, the window activated and the plot typed by
-// xdotool as real key presses, the page (the shipped build-web/curvana.html) telling its server
-// by beacons when the program waits for a key and when the plot starts. --driven runs them as the
-// browser tests do instead (Playwright for Chromium, WebDriver BiDi for Firefox, the keys sent
-// through the driver, the test page): the driver's own work then counts in the browser's CPU.
+// with a fresh profile and no automation driver, left until it is quiet (a browser just started
+// goes on with start-up work of its own), the window activated and the plot typed by xdotool as
+// real key presses, the page (the shipped build-web/curvana.html) telling its server by beacons
+// when the program waits for a key and when the plot starts. --unsettled measures them typed to
+// as soon as the page has started too. --driven runs them as the browser tests do instead
+// (Playwright for Chromium, WebDriver BiDi for Firefox, the keys sent through the driver, the test
+// page): the driver's own work then counts in the browser's CPU.
 //
 // --before measures another build of the page too (an earlier commit's, say; repeat it for more),
-// in the same run and the same X server, the runs of each taking turns; --no-draw measures the page with its canvas
-// drawing skipped, so that the difference is what presenting the frames costs each browser.
-// Each figure is the least of its runs (the least disturbed on a shared machine). Prints, for
-// example:
+// in the same run and the same X server, the runs of each taking turns; --no-draw measures the
+// page with its canvas drawing skipped, so that the difference is what presenting the frames costs
+// each browser; --threads prints the CPU by thread. Each figure is the least of its runs (the
+// least disturbed on a shared machine). Prints, for example:
 //   browser CPU while plotting (15 s, 1024x768 window, as users run them), the least of 2 runs:
-//     page: chromium 20.5 %, firefox 23.3 % of a core; firefox / chromium 1.137 (the page's code
-//     between waits: chromium 1.5 %, firefox 3.0 %)
-//     no-draw: chromium 4.7 %, firefox 9.0 % of a core; ...
-//     firefox: presenting the frames 14.3 % of a core
+//     page: chromium 19.4 %, firefox 22.9 % of a core; firefox / chromium 1.178 (the page's code
+//     between waits: chromium 1.5 %, firefox 3.0 %; runs: ...; canvas chromium 828x621, ...)
+//     no-draw: chromium 6.0 %, firefox 6.4 % of a core; firefox / chromium 1.067 (...)
+//     unsettled: chromium 18.8 %, firefox 28.1 % of a core; firefox / chromium 1.495 (...)
+//
+// What it showed (Firefox ESR 153, Chromium, both compositing in software under Xvfb): settled,
+// Firefox takes 1.15 to 1.18 times what Chromium takes in a run of two (single runs on a shared
+// machine move by a fifth), and about as much with nothing drawn. The gap users see is Firefox's
+// first half minute: typed to at once, its parent's main thread and a worker of its privileged
+// process go on with the fresh profile's start-up, 1.5 times Chromium in the same run; driven,
+// the driver's work in its parent adds as much (1.56). Of presenting, Firefox spends more than
+// Chromium on two things the page cannot change: the first putImageData of each present copies
+// the whole canvas (0.57 ms against 0.15; the compositor still holds the last frame), and its
+// timer thread wakes for every sleep (1 % of a core at 55 sleeps a second, once a frame). Tried
+// with --before in one run and not kept, none saving anything beyond the noise in either browser:
+// one putImageData of the areas' bounding box, a persistent ImageData of its own filled row by row
+// with set() from the program's memory, and sleeps on requestAnimationFrame (the timer thread's
+// share goes, the vsync messages cost as much more, and fewer frames are shown).
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -37,8 +54,7 @@ const arg = (name, fallback) => {
   return i >= 0 ? Number(process.argv[i + 1]) : fallback;
 };
 const seconds = arg("--seconds", 15),
-  runs = arg("--runs", 2),
-  settle = !process.argv.includes("--no-settle");
+  runs = arg("--runs", 2);
 const option = (name) =>
   process.argv.includes(name) ? process.argv[process.argv.indexOf(name) + 1] : null;
 const driven = process.argv.includes("--driven");
@@ -115,7 +131,7 @@ const measure_script = (no_draw) =>
 // As users run it: the browser started at the page, its window activated, the equations typed by
 // xdotool (each line once the program has taken its keys), the plot started, and the browser's
 // processes read at the two moments the page reports, `seconds` apart from a second into the plot.
-async function plot_cpu_plain(name, display, server, no_draw) {
+async function plot_cpu_plain(name, display, server, no_draw, unsettled) {
   server.reset();
   const query = `?seconds=${seconds}&skip=1000${no_draw ? "&no-draw" : ""}`;
   const browser = PlainBrowser.start(name, display, server.base + query);
@@ -125,7 +141,8 @@ async function plot_cpu_plain(name, display, server, no_draw) {
       timeout: 60000,
       why: "the program waits for its first key",
     });
-    const settled = settle ? await browser.quiet() : 0;
+    // Typed once the browser is quiet (undriven.mjs), unless measured as just started.
+    const settled = unsettled ? 0 : await browser.quiet();
     await xdotool(display, ["windowactivate", "--sync", await browser.window()]);
     let keys = 0;
     const typed = async (args, count) => {
@@ -243,6 +260,8 @@ for (const [i, file] of befores.entries())
   });
 if (process.argv.includes("--no-draw"))
   pages.push({ label: "no-draw", server: pages[0].server, no_draw: true });
+if (process.argv.includes("--unsettled") && !driven)
+  pages.push({ label: "unsettled", server: pages[0].server, unsettled: true });
 const percent = (x) => `${(x * 100).toFixed(1)} %`;
 const end = (signal) => process.on(signal, () => process.exit(128 + os.constants.signals[signal]));
 (end("SIGINT"), end("SIGTERM")); // the exit handlers kill the browsers and the X server
@@ -259,7 +278,7 @@ try {
         (measured[`${p.label} ${name}`] ||= []).push(
           driven
             ? await plot_cpu_driven(name, display, p.server.url, p.no_draw)
-            : await plot_cpu_plain(name, display, p.server, p.no_draw),
+            : await plot_cpu_plain(name, display, p.server, p.no_draw, p.unsettled),
         );
   for (const p of pages) {
     const out = (result[p.label] = {});
@@ -300,6 +319,9 @@ try {
           names.map((n) => `${n} ${percent(out[`${n}_page_code`])}`).join(", ") +
           "; runs: " +
           names.map((n) => `${n} ${out[`${n}_runs`].map(percent).join(" ")}`).join(", ") +
+          (out[`${names[0]}_canvas`]
+            ? "; canvas " + names.map((n) => `${n} ${out[`${n}_canvas`].join("x")}`).join(", ")
+            : "") +
           ")",
       );
     }
@@ -313,7 +335,7 @@ try {
                 .join(", "),
           );
     for (const n of names) {
-      for (const p of pages.slice(1).filter((q) => !q.no_draw))
+      for (const p of pages.slice(1).filter((q) => !q.no_draw && !q.unsettled))
         console.log(
           `  ${n}: page / ${p.label} ${(result.page[n] / result[p.label][n]).toFixed(3)}`,
         );
@@ -324,6 +346,6 @@ try {
     }
   }
 } finally {
-  for (const p of pages) if (!p.no_draw) await p.server.close();
+  for (const server of new Set(pages.map((p) => p.server))) await server.close();
   for (const p of procs.reverse()) p.kill("SIGKILL");
 }

@@ -296,7 +296,9 @@ function command(name, url, profile, [w, ht]) {
     ];
   }
   // Debian's launcher (it adds the flags of /etc/chromium.d) when there is one; root gets no
-  // sandbox, as Chromium refuses to start otherwise.
+  // sandbox, as Chromium refuses to start otherwise (it then says so in a bar over the page). In
+  // Portuguese, as the page's users have it: in English it offers to translate the page in a
+  // bubble over the picture.
   const launcher = process.env.CURVANA_CHROMIUM ? h.chromium_path() : "/usr/bin/chromium";
   return [
     fs.existsSync(launcher) ? launcher : h.chromium_path(),
@@ -304,6 +306,7 @@ function command(name, url, profile, [w, ht]) {
       `--user-data-dir=${profile}`,
       "--no-first-run",
       "--no-default-browser-check",
+      "--lang=pt-BR",
       `--window-size=${w},${ht}`,
       ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : []),
       url,
@@ -317,12 +320,19 @@ function command(name, url, profile, [w, ht]) {
 export class PlainBrowser {
   static start(name, display, url, size = [1024, 768]) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), `curvana-plain-${name}-`));
-    const [file, args] = command(name, url, profile, size);
-    const proc = spawn(file, args, {
-      env: { ...process.env, DISPLAY: display },
-      stdio: "ignore",
-      detached: true, // a process group of its own, killed whole
-    });
+    let proc;
+    try {
+      const [file, args] = command(name, url, profile, size);
+      proc = spawn(file, args, {
+        env: { ...process.env, DISPLAY: display },
+        stdio: "ignore",
+        detached: true, // a process group of its own, killed whole
+      });
+    } catch (e) {
+      fs.rmSync(profile, { recursive: true, force: true });
+      throw e;
+    }
+    proc.on("error", (e) => (proc.failed = e)); // one that cannot start has ended
     return new PlainBrowser(name, display, proc, profile);
   }
   constructor(name, display, proc, profile) {
@@ -335,7 +345,7 @@ export class PlainBrowser {
     process.on("exit", this.kill_sync);
   }
   ended() {
-    return this.proc.exitCode !== null || this.proc.signalCode !== null;
+    return !!this.proc.failed || this.proc.exitCode !== null || this.proc.signalCode !== null;
   }
   kill_all() {
     const pids = this.ended() ? process_tree(null, this.profile) : this.pids();
