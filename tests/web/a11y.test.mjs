@@ -233,15 +233,7 @@ describe("the page mirrors the screen for assistive technology", () => {
   test("while the program loads, the focus is on the application, which reads the loading note", async () => {
     const { page, errors } = await h.open_page(browser, server.url, {
       wait: false,
-      // The program is held before it starts.
-      init: () => {
-        const instantiate = WebAssembly.instantiate;
-        let start;
-        const started = new Promise((resolve) => (start = resolve));
-        window.curvanaTestStart = start;
-        WebAssembly.instantiate = (...args) =>
-          started.then(() => instantiate.apply(WebAssembly, args));
-      },
+      init: h.hold_program_start,
     });
     await page.waitForLoadState("load");
     const focused = () =>

@@ -46,7 +46,14 @@ import os from "node:os";
 import path from "node:path";
 
 import * as h from "./harness.mjs";
-import { cpu_between, cpu_ns, observed_server, PlainBrowser, xdotool } from "./undriven.mjs";
+import {
+  cpu_between,
+  cpu_ns,
+  observed_server,
+  PlainBrowser,
+  process_tree,
+  xdotool,
+} from "./undriven.mjs";
 import { start_x } from "./window.mjs";
 
 const arg = (name, fallback) => {
@@ -62,53 +69,19 @@ const driven = process.argv.includes("--driven");
 // sign), then the highlight to Gráficos, where Enter plots them.
 const EQUATIONS = ["x+1=0", "x<-4=0", "x<+y<=25", "2+3s", "3c", "t"];
 
-// CPU time in ns of every thread of the browser's processes below this one (by their command
-// line: the X server and the window manager are left out).
-function browser_cpu_ns(name) {
-  const children = new Map();
-  for (const pid of fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
-      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(pid));
-    } catch {} // gone meanwhile
-  }
-  let total = 0;
-  const by_kind = {};
-  const todo = [...(children.get(process.pid) || [])];
-  while (todo.length) {
-    const pid = todo.pop();
-    let mine = false;
-    try {
-      mine = fs
-        .readFileSync(`/proc/${pid}/cmdline`, "utf8")
-        .includes(name === "firefox" ? "firefox" : "chrom");
-    } catch {}
-    if (!mine) continue;
-    todo.push(...(children.get(pid) || []));
-    let tasks = [];
-    try {
-      tasks = fs.readdirSync(`/proc/${pid}/task`);
-    } catch {}
-    // Firefox's processes by name ("Web Content", "firefox-esr"...), Chromium's by --type=.
-    let kind = "?";
-    try {
-      kind = fs.readFileSync(`/proc/${pid}/comm`, "utf8").trim();
-      const type = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").match(/--type=([a-z-]+)/);
-      if (name !== "firefox") kind = type ? type[1] : "browser";
-    } catch {}
-    for (const t of tasks) {
+// The threads of the browser's processes below this one, read by cpu_ns (by their command line:
+// the X server and the window manager are left out).
+function browser_threads(name) {
+  const mark = name === "firefox" ? "firefox" : "chrom";
+  return cpu_ns(
+    process_tree(process.pid).filter((pid) => {
       try {
-        const ns = Number(
-          fs.readFileSync(`/proc/${pid}/task/${t}/schedstat`, "utf8").split(" ")[0],
-        );
-        total += ns;
-        by_kind[kind] = (by_kind[kind] || 0) + ns;
-      } catch {}
-    }
-  }
-  return { total, by_kind };
+        return fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").includes(mark);
+      } catch {
+        return false; // gone meanwhile
+      }
+    }),
+  );
 }
 
 // Run before the page's own scripts: times the page's code between its waits by the page's clock
@@ -223,9 +196,9 @@ async function plot_cpu_driven(name, display, url, no_draw) {
     await new Promise((resolve) => setTimeout(resolve, 1000));
     const b0 = await page.evaluate(() => window.curvanaBusy.ms);
     const t0 = process.hrtime.bigint(),
-      cpu0 = browser_cpu_ns(name);
+      cpu0 = browser_threads(name);
     await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-    const cpu1 = browser_cpu_ns(name),
+    const cpu1 = browser_threads(name),
       t1 = process.hrtime.bigint();
     const b1 = await page.evaluate(() => window.curvanaBusy.ms);
     const plotting = !(await page.evaluate(() => window.curvanaPage.idle()));
@@ -233,13 +206,11 @@ async function plot_cpu_driven(name, display, url, no_draw) {
     const fps = ((await frames()) - f0) / (wall / 1e9 + 1);
     await context.close();
     if (!plotting) throw new Error("the plot ended before the measurement did");
+    const used = cpu_between(cpu0, cpu1);
     const parts = Object.fromEntries(
-      Object.entries(cpu1.by_kind).map(([k, v]) => [
-        k,
-        Number(((v - (cpu0.by_kind[k] || 0)) / wall).toFixed(4)),
-      ]),
+      Object.entries(used.by_kind).map(([k, v]) => [k, Number((v / wall).toFixed(4))]),
     );
-    return { cpu: (cpu1.total - cpu0.total) / wall, fps, parts, busy: ((b1 - b0) * 1e6) / wall };
+    return { cpu: used.total / wall, fps, parts, busy: ((b1 - b0) * 1e6) / wall };
   } finally {
     await browser.close();
   }

@@ -109,6 +109,17 @@ export function browser_suite(started, name = "chromium", options = {}) {
   );
 }
 
+// An init script that holds the program before it starts: its runtime waits to compile it until
+// the test calls `window.curvanaTestStart()` (in the page), so a test sees the page as it is while
+// the program loads, for as long as it needs.
+export function hold_program_start() {
+  const instantiate = WebAssembly.instantiate;
+  let start;
+  const started = new Promise((resolve) => (start = resolve));
+  window.curvanaTestStart = start;
+  WebAssembly.instantiate = (...args) => started.then(() => instantiate.apply(WebAssembly, args));
+}
+
 // A fresh page at the Curvana URL, once the program waits for its first key; in its own context
 // of the browser, Chromium or Firefox.
 export async function open_page(browser, url, options = {}) {

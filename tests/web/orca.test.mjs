@@ -296,14 +296,7 @@ describe(
         const errors = [];
         page.on("pageerror", (e) => errors.push(String(e)));
         // The program's runtime waits to compile it until the test lets it.
-        await page.addInitScript(() => {
-          const instantiate = WebAssembly.instantiate;
-          let start;
-          const started = new Promise((resolve) => (start = resolve));
-          window.curvanaTestStart = start;
-          WebAssembly.instantiate = (...args) =>
-            started.then(() => instantiate.apply(WebAssembly, args));
-        });
+        await page.addInitScript(h.hold_program_start);
         const from = said().length;
         await page.goto(server.url, { timeout: 90000 });
         await hear("Finished loading Curvana", from, 60000);
