@@ -65,9 +65,6 @@ const seconds = arg("--seconds", 15),
 const option = (name) =>
   process.argv.includes(name) ? process.argv[process.argv.indexOf(name) + 1] : null;
 const driven = process.argv.includes("--driven");
-// Novo and an equation, six times (x+1=0, x²-4=0, x²+y²=25, 2+3s, 3c, t; "<" types the squared
-// sign), then the highlight to Gráficos, where Enter plots them.
-const EQUATIONS = ["x+1=0", "x<-4=0", "x<+y<=25", "2+3s", "3c", "t"];
 
 // The threads of the browser's processes below this one, read by cpu_ns (by their command line:
 // the X server and the window manager are left out).
@@ -127,7 +124,7 @@ async function plot_cpu_plain(name, display, server, no_draw, unsettled) {
         why: `the program took ${keys} keys (xdotool ${args.join(" ")})`,
       });
     };
-    for (const eq of EQUATIONS) {
+    for (const eq of h.SIX_EQUATIONS) {
       await typed(["key", "Return"], 1);
       await typed(["type", "--delay", "20", eq], eq.length);
       await typed(["key", "Return"], 1);
@@ -182,7 +179,7 @@ async function plot_cpu_driven(name, display, url, no_draw) {
       viewport: { width: 1024, height: 768 },
       init: measure_script(no_draw),
     });
-    for (const eq of EQUATIONS) {
+    for (const eq of h.SIX_EQUATIONS) {
       await h.press(page, "Enter");
       for (const ch of eq) await h.press(page, ch);
       await h.press(page, "Enter");

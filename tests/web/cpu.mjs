@@ -9,57 +9,17 @@
 //   browser CPU while plotting, 1024x768: whole frames 19.7 %, changed areas 9.0 % of a core ...
 // for a window where the screen shows at scale 1, then for one at scale 2.
 // Chromium is headful when DISPLAY is set (make bench runs it under its own Xvfb), else headless.
-import fs from "node:fs";
 
 import { chromium } from "playwright-core";
 
 import * as h from "./harness.mjs";
+import { cpu_between, cpu_ns, process_tree } from "./undriven.mjs";
 
 const seconds = Number(process.argv[process.argv.indexOf("--seconds") + 1]) || 20;
-// Novo and an equation, six times (x+1=0, x²-4=0, x²+y²=25, 2+3s, 3c, t; "<" types the squared
-// sign), then the highlight to Gráficos.
-const EQUATIONS = ["x+1=0", "x<-4=0", "x<+y<=25", "2+3s", "3c", "t"];
 
-// CPU time in ns of every thread of the processes below this one (the browser Playwright started
-// and all of its processes); this process itself is left out.
-function browser_cpu_ns() {
-  const root = process.pid;
-  const children = new Map();
-  for (const pid of fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
-      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(pid));
-    } catch {} // gone meanwhile
-  }
-  let total = 0;
-  const by_type = {};
-  const todo = [...(children.get(root) || [])];
-  while (todo.length) {
-    const pid = todo.pop();
-    todo.push(...(children.get(pid) || []));
-    let type = "browser";
-    try {
-      const m = fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").match(/--type=([a-z-]+)/);
-      if (m) type = m[1];
-    } catch {}
-    let tasks = [];
-    try {
-      tasks = fs.readdirSync(`/proc/${pid}/task`);
-    } catch {}
-    for (const t of tasks) {
-      try {
-        const ns = Number(
-          fs.readFileSync(`/proc/${pid}/task/${t}/schedstat`, "utf8").split(" ")[0],
-        );
-        total += ns;
-        by_type[type] = (by_type[type] || 0) + ns;
-      } catch {}
-    }
-  }
-  return { total, by_type };
-}
+// The threads of every process below this one (the browser Playwright started and all of its
+// processes), read by cpu_ns; this process itself is left out.
+const browser_threads = () => cpu_ns(process_tree(process.pid));
 
 async function plot_cpu(browser, url, whole_frames, viewport) {
   const context = await browser.newContext({ viewport });
@@ -67,7 +27,7 @@ async function plot_cpu(browser, url, whole_frames, viewport) {
   await page.addInitScript((whole) => (window.curvanaWholeFrames = whole), whole_frames);
   await page.goto(url);
   await h.wait_idle(page);
-  for (const eq of EQUATIONS) {
+  for (const eq of h.SIX_EQUATIONS) {
     await page.keyboard.press("Enter");
     await page.keyboard.type(eq);
     await page.keyboard.press("Enter");
@@ -83,23 +43,21 @@ async function plot_cpu(browser, url, whole_frames, viewport) {
   const [presents0, sleeps0, steps0] = await counts();
   await page.keyboard.press("Enter");
   const t0 = process.hrtime.bigint(),
-    cpu0 = browser_cpu_ns();
+    cpu0 = browser_threads();
   await new Promise((resolve) => setTimeout(resolve, seconds * 1000));
-  const cpu1 = browser_cpu_ns(),
+  const cpu1 = browser_threads(),
     t1 = process.hrtime.bigint();
   const wall = Number(t1 - t0);
+  const used = cpu_between(cpu0, cpu1);
   const parts = Object.fromEntries(
-    Object.entries(cpu1.by_type).map(([k, v]) => [
-      k,
-      Number(((v - (cpu0.by_type[k] || 0)) / wall).toFixed(4)),
-    ]),
+    Object.entries(used.by_kind).map(([k, v]) => [k, Number((v / wall).toFixed(4))]),
   );
   const [presents1, sleeps1, steps1] = await counts();
   const plotting = !(await page.evaluate(() => window.curvanaPage.idle()));
   await context.close();
   if (!plotting) throw new Error("the plot ended before the measurement did");
   return {
-    cpu: (cpu1.total - cpu0.total) / wall,
+    cpu: used.total / wall,
     parts,
     sleeps_per_s: (sleeps1 - sleeps0) / (wall / 1e9),
     steps_per_s: (steps1 - steps0) / (wall / 1e9),

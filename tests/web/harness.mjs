@@ -109,6 +109,10 @@ export function browser_suite(started, name = "chromium", options = {}) {
   );
 }
 
+// The benches' plot: Novo and an equation, six times (x+1=0, x²-4=0, x²+y²=25, 2+3s, 3c, t; "<"
+// types the squared sign), then the highlight to Gráficos, where Enter plots them.
+export const SIX_EQUATIONS = ["x+1=0", "x<-4=0", "x<+y<=25", "2+3s", "3c", "t"];
+
 // An init script that holds the program before it starts: its runtime waits to compile it until
 // the test calls `window.curvanaTestStart()` (in the page), so a test sees the page as it is while
 // the program loads, for as long as it needs.
