@@ -54,6 +54,24 @@ const HEARD = [
   "Tecle Esc para retornar.",
 ];
 
+// Orca, run as its own launcher runs it but apart from any other Orca of this user: the launcher
+// takes every process named "orca" of the user for an Orca of the same session, so that with
+// --replace it kills them (the user's own screen reader, or the Orca of a test run beside this
+// one) and without it refuses to start. Run by python3 under that name, with the launcher's
+// search for other Orcas answering none, this one neither kills nor is killed, nor is refused.
+// Arguments: the launcher's path, the debug file.
+const ORCA_APART = `
+import importlib.machinery, importlib.util, sys
+launcher_path, debug_file = sys.argv[1:3]
+loader = importlib.machinery.SourceFileLoader("orca_launcher", launcher_path)
+launcher = importlib.util.module_from_spec(importlib.util.spec_from_loader("orca_launcher", loader))
+loader.exec_module(launcher)
+launcher.setProcessName = lambda name: None
+launcher.otherOrcas = lambda: []
+sys.argv = [launcher_path, "--debug-file", debug_file]
+sys.exit(launcher.main())
+`;
+
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // A process of its own group, so that everything it starts ends with it; its output goes to
@@ -74,7 +92,7 @@ describe(
   },
   () => {
     const procs = [];
-    let dir, env, spoken, debug_log, server, orca;
+    let dir, env, spoken, debug_log, server, orca, users_orca;
 
     // What the speech service was given so far.
     const said = () => (fs.existsSync(spoken) ? fs.readFileSync(spoken, "utf8") : "");
@@ -238,16 +256,30 @@ describe(
         env,
       );
       start(procs, BUS_LAUNCHER, ["--launch-immediately"], env);
+      // A stand-in for the user's own screen reader: a process named "orca" of this user, which
+      // the test's Orca must leave running.
+      fs.copyFileSync("/bin/sleep", path.join(dir, "orca"));
+      fs.chmodSync(path.join(dir, "orca"), 0o755);
+      users_orca = start(procs, path.join(dir, "orca"), ["600"], env);
       await pause(500); // the accessibility bus announces itself on the session bus
+      // The launcher's own interpreter, from its first line (not whichever python3 comes first
+      // on PATH, which may lack Orca's modules).
+      const launcher = execFileSync("sh", ["-c", "command -v orca"]).toString().trim();
+      const python = fs
+        .readFileSync(launcher, "utf8")
+        .split("\n")[0]
+        .replace(/^#!\s*/, "");
       orca = start(
         procs,
-        "orca",
-        ["--replace", "--debug-file", debug_log],
+        python.split(/\s+/)[0],
+        [...python.split(/\s+/).slice(1), "-c", ORCA_APART, launcher, debug_log],
         env,
         "ignore",
         path.join(dir, "orca.log"),
       );
       await hear("Screen reader on", 0, 60000);
+      assert.equal(users_orca.exitCode, null, "the test's Orca ended the user's");
+      assert.equal(users_orca.signalCode, null, "the test's Orca ended the user's");
       server = await h.serve();
     });
 
