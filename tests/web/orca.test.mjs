@@ -283,14 +283,25 @@ describe(
       server = await h.serve();
     });
 
-    after(async () => {
-      await server?.close();
+    // Every process group started, and the folder, gone at the end, also when the run is ended
+    // from outside (a deadline's SIGTERM, Ctrl-C), when the hooks do not run: the groups are
+    // detached and would outlive it.
+    const stop_all = () => {
       for (const p of procs.reverse()) {
         try {
           process.kill(-p.pid, "SIGKILL");
         } catch {}
       }
+      procs.length = 0;
       if (dir) fs.rmSync(dir, { recursive: true, force: true });
+    };
+    process.on("exit", stop_all);
+    for (const signal of ["SIGINT", "SIGTERM"])
+      process.on(signal, () => process.exit(128 + os.constants.signals[signal]));
+
+    after(async () => {
+      await server?.close();
+      stop_all();
     });
 
     // The analyses, the question and the hint, in order, in what Orca said from `from` on.
