@@ -6,6 +6,7 @@ import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import http from "node:http";
+import os from "node:os";
 import path from "node:path";
 import * as node_test from "node:test";
 import { after, before } from "node:test";
@@ -24,6 +25,12 @@ export const page_file =
 export const render_tool =
   process.env.CURVANA_RENDER || path.join(root, "build/tests/curvana-render");
 export const out_dir = path.join(root, "build-web/test-out");
+
+// A test file or bench ended from outside (a deadline's SIGTERM, Ctrl-C) exits, so that the exit
+// handlers that stop what it started (window.mjs's reap, the Orca test's process groups) run:
+// by default node dies of those signals without running them.
+for (const signal of ["SIGINT", "SIGTERM"])
+  process.on(signal, () => process.exit(128 + os.constants.signals[signal]));
 
 export const PALETTE = [
   0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa, 0x555555,

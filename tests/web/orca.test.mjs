@@ -284,8 +284,8 @@ describe(
     });
 
     // Every process group started, and the folder, gone at the end, also when the run is ended
-    // from outside (a deadline's SIGTERM, Ctrl-C), when the hooks do not run: the groups are
-    // detached and would outlive it.
+    // from outside (a deadline's SIGTERM, Ctrl-C: the harness makes those an exit), when the
+    // hooks do not run: the groups are detached and would outlive it.
     const stop_all = () => {
       for (const p of procs.reverse()) {
         try {
@@ -296,8 +296,6 @@ describe(
       if (dir) fs.rmSync(dir, { recursive: true, force: true });
     };
     process.on("exit", stop_all);
-    for (const signal of ["SIGINT", "SIGTERM"])
-      process.on(signal, () => process.exit(128 + os.constants.signals[signal]));
 
     after(async () => {
       await server?.close();

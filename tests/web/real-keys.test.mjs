@@ -12,6 +12,7 @@ import { chromium } from "playwright-core";
 
 import * as h from "./harness.mjs";
 import { test } from "./harness.mjs";
+import { reap } from "./window.mjs";
 
 const have = (tool) => {
   try {
@@ -25,12 +26,10 @@ const have = (tool) => {
 // Xvfb picks a free display itself (-displayfd) and writes its number on fd 3.
 function start_xvfb() {
   return new Promise((resolve, reject) => {
-    const xvfb = spawn(
-      "Xvfb",
-      ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-      {
+    const xvfb = reap(
+      spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], {
         stdio: ["ignore", "ignore", "ignore", "pipe"],
-      },
+      }),
     );
     let number = "";
     xvfb.stdio[3].on("data", (chunk) => {
