@@ -255,7 +255,10 @@ TEST_F(SpeechService, survives_its_service_killed_and_started_again) {
   // The menu has moved 6 to the right and one back: the program answered every key.
   EXPECT_EQ(menu_highlight(), 6);
   EXPECT_TRUE(heard(platform::spoken_form(kMenuLabels[6]) + ".")) << said();
-  EXPECT_GE(speech->counts().connected, 2);
+  // The worker counts its new connection once the service has taken the text, and the service
+  // may write it down first: waited for, not read at once.
+  EXPECT_TRUE(speech->wait_for([](const auto& c) { return c.connected >= 2; }, 10000))
+      << speech->counts().connected;
   platform::set_speech_sink(nullptr);
 }
 
