@@ -104,12 +104,12 @@ TEST_F(PlotScreen, frame_and_axes_with_ticks_and_labels) {
   for (int16_t v = -15; v <= 15; ++v) line(320 + 20 * v, 235, 320 + 20 * v, 245);
   for (int16_t v = 11; v >= -11; --v) line(315, 240 - 20 * v, 325, 240 - 20 * v);
   for (int16_t v = -15; v <= 15; ++v) {
-    char label[4];
+    char label[8];
     std::snprintf(label, sizeof label, v == 0 ? " 0 " : "%3d", v);
     outtextxy(300 + 20 * v, 250, label);
   }
   for (int16_t v = 11; v >= -11; --v) {
-    char label[4];
+    char label[8];
     std::snprintf(label, sizeof label, "%3d", v);
     if (v != 0) outtextxy(285, 235 - 20 * v, label);
   }

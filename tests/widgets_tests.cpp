@@ -30,7 +30,7 @@ TEST_F(Widgets, caixa_wipes_its_face_with_light_top_left_and_dark_bottom_right_e
 TEST_F(Widgets, a_shorter_status_message_fully_replaces_a_longer_one) {
   status(cp850("Digite a equação e tecle <ENTER> para confirmar ou <ESC> para cancelar.").c_str());
   status("Curto");
-  EXPECT_EQ(read_text(20, 452, 74, 1), std::string("Curto") + std::string(69, ' '));
+  EXPECT_EQ(read_text(20, 452, 74, 1), std::string("Curto").append(69, ' '));
   // The erased strip is light grey, 74 cells wide, and nothing of the old message is left.
   EXPECT_EQ(count_colour(20, 452, 611, 459, 7) + count_colour(20, 452, 611, 459, 1), 592 * 8);
   EXPECT_EQ(count_colour(0, 0, 639, 479, 1), count_colour(20, 452, 59, 459, 1));
