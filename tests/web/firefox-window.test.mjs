@@ -64,7 +64,7 @@ describe("the page in a Firefox ESR window", () => {
     async () => {
       await browser?.close();
       await server?.close();
-      for (const p of procs.reverse()) p.kill("SIGKILL");
+      await h.stop_groups(procs);
       if (downloads) fs.rmSync(downloads, { recursive: true, force: true });
     },
     { timeout: 30000 },

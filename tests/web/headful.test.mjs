@@ -53,7 +53,7 @@ describe("the page in a real window", () => {
   after(async () => {
     await browser?.close();
     await server?.close();
-    for (const p of procs.reverse()) p.kill();
+    await h.stop_groups(procs);
   });
 
   test("Escape in full screen reaches the program, and full screen stays", async () => {
