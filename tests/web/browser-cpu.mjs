@@ -81,13 +81,18 @@ function browser_threads(name) {
   );
 }
 
+// Either context the page may draw with (web/glue.js) draws nothing.
+const NO_DRAW = `
+  for (const c of [CanvasRenderingContext2D, self.OffscreenCanvasRenderingContext2D])
+    if (c) c.prototype.putImageData = function () {};`;
+
 // Run before the page's own scripts: times the page's code between its waits by the page's clock
 // (each sleep ends a stretch, each return from one starts the next); with `no_draw` the canvas
 // draws nothing. A function (the drivers differ in how they take a script's text).
 const measure_script = (no_draw) =>
   new Function(`
   window.curvanaBusy = { ms: 0, since: 0 };
-  ${no_draw ? "CanvasRenderingContext2D.prototype.putImageData = function () {};" : ""}
+  ${no_draw ? NO_DRAW : ""}
   window.addEventListener("load", () => {
     const page = window.curvanaPage, sleep = page.sleep;
     page.sleep = async function (ms) {
