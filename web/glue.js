@@ -86,10 +86,10 @@ var curvanaPage = (function () {
   // The canvas is drawn through an OffscreenCanvas it hands its control to, where the browser has
   // them: the browser then takes each frame as it stands at its next rendering, without the copy
   // of the whole canvas that Firefox makes at the first putImageData of each present while its
-  // compositor still holds the last frame (a fifth less of Firefox's CPU while plotting, Chromium
-  // unchanged: tests/web/browser-cpu.mjs). The canvas stays the page's element, with its focus,
-  // role and place (web/fit.js); its width and height follow the OffscreenCanvas's at each frame.
-  // The control is handed over once: the program may open the screen again.
+  // compositor still holds the last frame: while plotting Firefox takes a fifth less of a core,
+  // Chromium a quarter less (tests/web/browser-cpu.mjs). The canvas stays the page's element, with
+  // its focus, role and place (web/fit.js); its width and height follow the OffscreenCanvas's at
+  // each frame. The control is handed over once: the program may open the screen again.
   function context() {
     if (ctx) return ctx;
     surface = canvas;
