@@ -41,6 +41,7 @@
 // one putImageData of the areas' bounding box, a persistent ImageData of its own filled row by row
 // with set() from the program's memory, and sleeps on requestAnimationFrame (the timer thread's
 // share goes, the vsync messages cost as much more, and fewer frames are shown).
+import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -65,6 +66,60 @@ const seconds = arg("--seconds", 15),
 const option = (name) =>
   process.argv.includes(name) ? process.argv[process.argv.indexOf(name) + 1] : null;
 const driven = process.argv.includes("--driven");
+const perf_dir = option("--perf");
+const gecko_dir = option("--gecko");
+const fine_clock = process.argv.includes("--fine-clock");
+let perf_count = 0;
+
+// Firefox's own profiler over the measured stretch, started and ended by the signals its main
+// process `pid` takes for that: it writes the profile of every process into `gecko_dir`
+// (MOZ_UPLOAD_DIR). stop() resolves to the file.
+function gecko_profile(pid) {
+  const before = new Set(fs.readdirSync(gecko_dir));
+  process.kill(pid, "SIGUSR1");
+  return {
+    async stop() {
+      process.kill(pid, "SIGUSR2");
+      const until = Date.now() + 60000;
+      for (;;) {
+        const made = fs.readdirSync(gecko_dir).filter((f) => !before.has(f));
+        if (made.length) {
+          await new Promise((resolve) => setTimeout(resolve, 3000)); // written whole
+          return path.join(gecko_dir, made[0]);
+        }
+        if (Date.now() > until) throw new Error(`no profile from firefox in ${gecko_dir}`);
+        await new Promise((resolve) => setTimeout(resolve, 250));
+      }
+    },
+  };
+}
+
+// `perf record` of the browser's processes `pids` (their JIT code named by the perf maps the
+// browser writes when started for it) into a new file in `perf_dir`; stop() ends it and resolves
+// to the file.
+function perf_record(pids, label) {
+  const file = path.join(perf_dir, `${label}-${++perf_count}.data`);
+  const proc = spawn("perf", ["record", "-F", "1999", "-g", "-o", file, "-p", pids.join(",")], {
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  let err = "";
+  proc.stderr.on("data", (d) => (err += d));
+  const exited = new Promise((resolve) =>
+    proc.on("exit", (code, signal) => resolve(signal || code)),
+  );
+  return {
+    async stop() {
+      proc.kill("SIGINT");
+      const timer = setTimeout(() => proc.kill("SIGKILL"), 10000);
+      const code = await exited;
+      clearTimeout(timer);
+      // perf ends itself again by the SIGINT once it has written the file.
+      if (code !== 0 && code !== "SIGINT")
+        throw new Error(`perf record ${file}: exit ${code} ${err.trim()}`);
+      return file;
+    },
+  };
+}
 
 // The threads of the browser's processes below this one, read by cpu_ns (by their command line:
 // the X server and the window manager are left out).
@@ -104,7 +159,20 @@ const measure_script = (no_draw) =>
 async function plot_cpu_plain(name, display, server, no_draw, unsettled) {
   server.reset();
   const query = `?seconds=${seconds}&skip=1000${no_draw ? "&no-draw" : ""}`;
-  const browser = PlainBrowser.start(name, display, server.base + query);
+  const browser = PlainBrowser.start(name, display, server.base + query, undefined, {
+    // perf: the JIT's code named in /tmp/perf-PID.map (Chromium; Firefox's release build writes
+    // none); gecko: where Firefox's profiler writes.
+    args: perf_dir ? ["--js-flags=--perf-basic-prof"] : [],
+    env: gecko_dir ? { MOZ_UPLOAD_DIR: gecko_dir } : {},
+    // Firefox's clock is exact to 1 ms in a page that is not cross-origin isolated, too coarse
+    // for stretches of the page's code well under a millisecond.
+    prefs: fine_clock
+      ? {
+          "privacy.reduceTimerPrecision": false,
+          "privacy.reduceTimerPrecision.unconditional": false,
+        }
+      : {},
+  });
   try {
     await server.next("idle", {
       earlier: true,
@@ -136,6 +204,8 @@ async function plot_cpu_plain(name, display, server, no_draw, unsettled) {
     await xdotool(display, ["key", "Return"]);
     await server.next("plotting", { earlier: true, why: "the plot starts" });
     const from = await server.next("from", { earlier: true, why: "a second into the plot" });
+    const recording = perf_dir ? perf_record(browser.pids(), name) : null;
+    const gecko = gecko_dir && name === "firefox" ? gecko_profile(browser.proc.pid) : null;
     const cpu0 = cpu_ns(browser.pids()),
       t0 = process.hrtime.bigint();
     const to = await server.next("to", {
@@ -144,6 +214,7 @@ async function plot_cpu_plain(name, display, server, no_draw, unsettled) {
     });
     const cpu1 = cpu_ns(browser.pids()),
       t1 = process.hrtime.bigint();
+    const perf_file = recording ? await recording.stop() : gecko ? await gecko.stop() : undefined;
     if (!to.plotting) throw new Error("the plot ended before the measurement did");
     const wall = Number(t1 - t0);
     const used = cpu_between(cpu0, cpu1);
@@ -155,16 +226,26 @@ async function plot_cpu_plain(name, display, server, no_draw, unsettled) {
           .map(([k, v]) => [k, Number((v / wall).toFixed(4))]),
       );
     const parts = shares(used.by_kind);
+    const threads = shares(used.by_thread);
+    // Wake-ups a second of the threads shown.
+    const wakes = Object.fromEntries(
+      Object.keys(threads).map((k) => [k, Math.round((used.runs_by_thread[k] * 1e9) / wall)]),
+    );
     const page_ms = to.at - from.at;
     return {
       cpu: used.total / wall,
-      threads: shares(used.by_thread),
+      threads,
+      wakes,
       fps: ((to.presents - from.presents) * 1000) / page_ms,
       parts,
       busy: (to.busy_ms - from.busy_ms) / page_ms,
+      show: (to.show_ms - from.show_ms) / page_ms,
+      sleeps: ((to.sleeps - from.sleeps) * 1000) / page_ms,
+      yields: ((to.yields - from.yields) * 1000) / page_ms,
       settled,
       viewport: to.viewport,
       canvas: to.canvas,
+      perf_file,
     };
   } finally {
     await browser.close();
@@ -256,12 +337,16 @@ try {
       out[name] = Number(best.cpu.toFixed(4));
       out[`${name}_runs`] = all.map((m) => Number(m.cpu.toFixed(4)));
       out[`${name}_page_code`] = Number(best.busy.toFixed(4));
+      if (best.show !== undefined) out[`${name}_page_presents`] = Number(best.show.toFixed(4));
+      if (best.sleeps !== undefined) out[`${name}_sleeps_per_s`] = Number(best.sleeps.toFixed(1));
+      if (best.yields !== undefined) out[`${name}_yields_per_s`] = Number(best.yields.toFixed(1));
       out[`${name}_by_process`] = best.parts;
       out[`${name}_frames_per_s`] = Number(best.fps.toFixed(1));
       if (best.viewport) out[`${name}_viewport`] = best.viewport;
       if (best.settled !== undefined) out[`${name}_settled_s`] = all.map((m) => m.settled);
       if (best.canvas) out[`${name}_canvas`] = best.canvas;
       if (best.threads) out[`${name}_by_thread`] = best.threads;
+      if (best.wakes) out[`${name}_wakes_per_s`] = best.wakes;
       if (best.threads)
         out[`${name}_runs_by_thread`] = all.map((m) =>
           Object.fromEntries(Object.entries(m.threads).slice(0, 10)),
@@ -284,7 +369,16 @@ try {
           " of a core" +
           (only ? "" : `; firefox / chromium ${out.ratio}`) +
           " (the page's code between waits: " +
-          names.map((n) => `${n} ${percent(out[`${n}_page_code`])}`).join(", ") +
+          names
+            .map(
+              (n) =>
+                `${n} ${percent(out[`${n}_page_code`])}` +
+                (out[`${n}_page_presents`] !== undefined
+                  ? ` (presents ${percent(out[`${n}_page_presents`])}, ` +
+                    `${out[`${n}_sleeps_per_s`]} sleeps/s, ${out[`${n}_yields_per_s`]} of 0 ms)`
+                  : ""),
+            )
+            .join(", ") +
           "; runs: " +
           names.map((n) => `${n} ${out[`${n}_runs`].map(percent).join(" ")}`).join(", ") +
           (out[`${names[0]}_canvas`]
@@ -299,7 +393,7 @@ try {
           console.log(
             `  ${p.label} ${n} by thread: ` +
               Object.entries(result[p.label][`${n}_by_thread`] || {})
-                .map(([k, v]) => `${k} ${percent(v)}`)
+                .map(([k, v]) => `${k} ${percent(v)} (${result[p.label][`${n}_wakes_per_s`][k]}/s)`)
                 .join(", "),
           );
     for (const n of names) {
