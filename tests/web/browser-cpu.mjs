@@ -6,7 +6,8 @@
 //
 //   node tests/web/browser-cpu.mjs [--json] [--seconds 15] [--runs 2] [--only firefox]
 //                                  [--before OTHER.html] [--no-draw] [--unsettled] [--threads]
-//                                  [--driven]
+//                                  [--driven] [--fine-clock] [--firefox-pref NAME=VALUE]
+//                                  [--perf DIR] [--gecko DIR]
 //
 // By default each browser runs as its users run it (undriven.mjs): started from its command line
 // with a fresh profile and no automation driver, left until it is quiet (a browser just started
@@ -20,8 +21,17 @@
 // --before measures another build of the page too (an earlier commit's, say; repeat it for more),
 // in the same run and the same X server, the runs of each taking turns; --no-draw measures the
 // page with its canvas drawing skipped, so that the difference is what presenting the frames costs
-// each browser; --threads prints the CPU by thread. Each figure is the least of its runs (the
-// least disturbed on a shared machine). Prints, for example:
+// each browser; --threads prints the CPU by thread and how often each thread woke. The page's
+// code is also split into its presents (the canvas calls) and the rest, with the sleeps it took
+// a second. Firefox's clock in a page that is not cross-origin isolated is exact to 1 ms only,
+// and each stretch of the page's code is well under one: --fine-clock lifts that in the bench's
+// Firefox profile (privacy.reduceTimerPrecision), and --firefox-pref sets any other preference
+// for an experiment. --perf DIR records `perf record -g` of the browser over the measured stretch
+// (Chromium's JIT code named by --perf-basic-prof; Firefox's release build writes no perf map);
+// --gecko DIR has Firefox's own profiler (started and dumped by SIGUSR1 and SIGUSR2 to its main
+// process) write the profile of every process there, the page's WebAssembly functions named when
+// the page is built with --profiling-funcs (CURVANA_WEB_PAGE picks the page). Each figure is the
+// least of its runs (the least disturbed on a shared machine). Prints, for example:
 //   browser CPU while plotting (15 s, 1024x768 window, as users run them), the least of 2 runs:
 //     page: chromium 19.4 %, firefox 22.9 % of a core; firefox / chromium 1.178 (the page's code
 //     between waits: chromium 1.5 %, firefox 3.0 %; runs: ...; canvas chromium 828x621, ...)
@@ -41,6 +51,29 @@
 // one putImageData of the areas' bounding box, a persistent ImageData of its own filled row by row
 // with set() from the program's memory, and sleeps on requestAnimationFrame (the timer thread's
 // share goes, the vsync messages cost as much more, and fewer frames are shown).
+//
+// Why the page's code seemed to take twice as long in Firefox (3.0 % of a core against 1.5):
+// Firefox's 1 ms clock, and the presents. With --fine-clock the page's code took chromium 1.6 %
+// (presents 0.4 %) and firefox 3.5 % (presents 1.8 %): the difference is Firefox's putImageData
+// (above); the rest, the program, Asyncify's rewinding and the glue, 1.2 against 1.7 %, and with
+// nothing drawn 1.3 against 1.5 %, where Firefox's whole CPU was no more than Chromium's (6.6 %
+// against 7.0 %), at 57 sleeps a second in both. Firefox's profiler (--gecko, 1 ms samples) put
+// the WebAssembly at about 1 % of a core, two thirds of it the present (WebDisplay::present: the
+// comparison of the screen with the copy last shown), Asyncify's own unwinding and rewinding
+// under 0.02 %, the program's curves a few tenths of a millisecond a second; Chromium's perf
+// profile has the present at 0.6 % too. Firefox runs most of the module in its baseline tier
+// (lazy tiering: the present, main and the plot stay there), but eager tiering
+// (--firefox-pref javascript.options.wasm_lazy_tiering=false: every function in Ion) left the
+// time unchanged (95 samples of WebAssembly in 8.9 s against 91 in 8.4 s; the page's code
+// 3.4 %, presents 1.7 %). Firefox's timer thread wakes about three times a sleep (146 to 177
+// a second at 56 sleeps, 1.1 % of a core), the page's main thread 125 to 163 times.
+// Tried with --before in one run (Firefox: the least of 3, with a copy of the page itself as
+// the yardstick) and not kept: the web build at -O2 instead of -O3 (firefox page / -O2 0.977,
+// page / its copy 0.996; chromium page / -O2 0.998 in another run) and
+// -sASYNCIFY_IGNORE_INDIRECT=1 (a fifth smaller module, but the program aborts as it starts,
+// "invalid state: 1": it waits through indirect calls, the screen listeners among them, so
+// neither that nor an ASYNCIFY_ONLY list is safe without a check that no wait path is left out,
+// for a gain of at most the instrumented code's share of that 1 %).
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -69,6 +102,19 @@ const driven = process.argv.includes("--driven");
 const perf_dir = option("--perf");
 const gecko_dir = option("--gecko");
 const fine_clock = process.argv.includes("--fine-clock");
+// --firefox-pref NAME=VALUE (repeated): Firefox's preferences for an experiment (its JIT's, say).
+const firefox_prefs = Object.fromEntries(
+  process.argv.flatMap((a, i) => {
+    if (a !== "--firefox-pref") return [];
+    const [name, value] = process.argv[i + 1].split("=");
+    return [
+      [
+        name,
+        value === "true" ? true : value === "false" ? false : isNaN(value) ? value : Number(value),
+      ],
+    ];
+  }),
+);
 let perf_count = 0;
 
 // Firefox's own profiler over the measured stretch, started and ended by the signals its main
@@ -166,12 +212,15 @@ async function plot_cpu_plain(name, display, server, no_draw, unsettled) {
     env: gecko_dir ? { MOZ_UPLOAD_DIR: gecko_dir } : {},
     // Firefox's clock is exact to 1 ms in a page that is not cross-origin isolated, too coarse
     // for stretches of the page's code well under a millisecond.
-    prefs: fine_clock
-      ? {
-          "privacy.reduceTimerPrecision": false,
-          "privacy.reduceTimerPrecision.unconditional": false,
-        }
-      : {},
+    prefs: {
+      ...(fine_clock
+        ? {
+            "privacy.reduceTimerPrecision": false,
+            "privacy.reduceTimerPrecision.unconditional": false,
+          }
+        : {}),
+      ...firefox_prefs,
+    },
   });
   try {
     await server.next("idle", {
