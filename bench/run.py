@@ -76,8 +76,12 @@ def loadavg():
 class Xvfb:
     def __init__(self):
         r, w = os.pipe()
+        # -noreset: the server would otherwise reset each time its last client leaves (one run of
+        # the program, an xdotool), closing any connection still being set up then (the next
+        # run's window).
         self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(w), "-screen", "0", SCREEN, "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", SCREEN, "-nolisten", "tcp",
+             "-noreset"],
             pass_fds=[w], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(w)
         number = b""

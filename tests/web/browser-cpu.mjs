@@ -80,15 +80,8 @@ import os from "node:os";
 import path from "node:path";
 
 import * as h from "./harness.mjs";
-import {
-  cpu_between,
-  cpu_ns,
-  observed_server,
-  PlainBrowser,
-  process_tree,
-  xdotool,
-} from "./undriven.mjs";
-import { start_x } from "./window.mjs";
+import { cpu_between, cpu_ns, observed_server, PlainBrowser, process_tree } from "./undriven.mjs";
+import { start_x, xdotool } from "./window.mjs";
 
 const arg = (name, fallback) => {
   const i = process.argv.indexOf(name);
@@ -458,5 +451,5 @@ try {
   }
 } finally {
   for (const server of new Set(pages.map((p) => p.server))) await server.close();
-  for (const p of procs.reverse()) p.kill("SIGKILL");
+  await h.stop_groups(procs);
 }

@@ -2,7 +2,6 @@
 // real X key events (xdotool): the downloads panel "Guardar imagem" opens, full screen and its
 // Escape note, and the pace of a plot in a background tab, hidden by the browser itself.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import path from "node:path";
 import { after, before, describe } from "node:test";
@@ -11,7 +10,7 @@ import { PNG } from "pngjs";
 
 import * as h from "./harness.mjs";
 import { test } from "./harness.mjs";
-import { start_x } from "./window.mjs";
+import { start_x, xdotool } from "./window.mjs";
 
 const index = new Map(h.PALETTE.map((rgb, i) => [rgb, i]));
 function png_file_indices(file) {
@@ -46,10 +45,7 @@ async function wait_for(page, what, fn, timeout = 30000) {
 describe("the page in a Firefox ESR window", () => {
   const procs = [];
   let server, browser, display, downloads;
-  const xkey = (...keys) =>
-    execFileSync("xdotool", ["key", "--delay", "20", ...keys], {
-      env: { ...process.env, DISPLAY: display },
-    });
+  const xkey = (...keys) => xdotool(display, ["key", "--delay", "20", ...keys]);
   before(
     async () => {
       display = await start_x(procs);
@@ -64,7 +60,7 @@ describe("the page in a Firefox ESR window", () => {
     async () => {
       await browser?.close();
       await server?.close();
-      for (const p of procs.reverse()) p.kill("SIGKILL");
+      await h.stop_groups(procs);
       if (downloads) fs.rmSync(downloads, { recursive: true, force: true });
     },
     { timeout: 30000 },
@@ -75,7 +71,7 @@ describe("the page in a Firefox ESR window", () => {
     const { page, errors } = await h.open_page(browser, server.url, { viewport: null });
     await page.bringToFront();
     await page.evaluate(() => (window.curvanaPage.keyLog = []));
-    xkey("Right");
+    await xkey("Right");
     await wait_for(
       page,
       "a real key to reach the program",
@@ -115,7 +111,7 @@ describe("the page in a Firefox ESR window", () => {
       await page.evaluate(() => document.getElementById("download-note").textContent),
       /Esc/,
     );
-    xkey("Escape");
+    await xkey("Escape");
     await wait_for(
       page,
       "the keys back on the picture after Escape",
@@ -124,7 +120,7 @@ describe("the page in a Firefox ESR window", () => {
         document.activeElement.id === "screen" &&
         !document.getElementById("download-note"),
     );
-    xkey("Left");
+    await xkey("Left");
     await wait_for(
       page,
       "Left to reach the program",
@@ -148,7 +144,7 @@ describe("the page in a Firefox ESR window", () => {
   test("F11 opens full screen with its Escape note in sight; Escape leaves it and the program sees neither", async () => {
     const { page, errors } = await window_page();
     await page.evaluate(() => (window.curvanaPage.keyLog = []));
-    xkey("F11");
+    await xkey("F11");
     await wait_for(
       page,
       "full screen and its note",
@@ -161,14 +157,14 @@ describe("the page in a Firefox ESR window", () => {
       return { top: r.top, bottom: r.bottom, height: innerHeight };
     });
     assert.ok(box.top > box.height / 2 && box.bottom <= box.height, JSON.stringify(box));
-    xkey("Escape");
+    await xkey("Escape");
     await wait_for(
       page,
       "Escape to leave full screen",
       () => document.fullscreenElement === null && !document.getElementById("fullscreen-note"),
     );
     // A key after it reaches the program: the Escape before it did not.
-    xkey("Left");
+    await xkey("Left");
     await wait_for(
       page,
       "Left to reach the program",

@@ -32,6 +32,122 @@ export const out_dir = path.join(root, "build-web/test-out");
 for (const signal of ["SIGINT", "SIGTERM"])
   process.on(signal, () => process.exit(128 + os.constants.signals[signal]));
 
+// ---- The processes a test starts, each in a process group of its own (spawn's `detached`) ----
+
+const reaped = new Set();
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// A wait that blocks, for the exit handler, where no timer runs.
+const pause_sync = (ms) => Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, ms);
+
+// Whether a process of group `pgid` is alive. A zombie is not: in the exit handler nothing reaps
+// a leader that has ended, and the group's number stays in use until it is reaped.
+function group_alive(pgid) {
+  for (const pid of fs.readdirSync("/proc")) {
+    if (!/^\d+$/.test(pid)) continue;
+    try {
+      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
+      const [state, , pgrp] = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      if (Number(pgrp) === pgid && state !== "Z") return true;
+    } catch {} // gone meanwhile
+  }
+  return false;
+}
+
+function signal(group, name) {
+  if (!group.emptied && group.proc.pid > 1)
+    try {
+      process.kill(-group.proc.pid, name);
+    } catch {} // none left
+  for (const pid of group.others)
+    try {
+      process.kill(pid, name);
+    } catch {}
+}
+
+// The first half of a stop: SIGTERM (and SIGCONT, should a test have stopped one) to each group
+// and to the processes `also()` names.
+function begin_stop(list) {
+  const started = list.filter((g) => !g.stopping);
+  for (const g of started) {
+    g.stopping = true;
+    reaped.delete(g);
+    g.others = g.also();
+    signal(g, "SIGTERM");
+    signal(g, "SIGCONT");
+  }
+  return started;
+}
+const left = (list) => list.filter((g) => !g.emptied && g.proc.pid > 1 && group_alive(g.proc.pid));
+// The second half: SIGKILL to what is left, and once it has gone what the groups made removed.
+function end_stop(list) {
+  for (const g of list) {
+    g.others = [...new Set([...g.others, ...g.also()])];
+    signal(g, "SIGKILL");
+  }
+  return () => {
+    for (const g of list) for (const f of g.made) fs.rmSync(f, { recursive: true, force: true });
+  };
+}
+
+// Stops `proc` with everything of its process group, on stop() and on any exit of this process
+// however it ends (harness.mjs makes SIGTERM and Ctrl-C an exit): SIGTERM to the group, so that
+// each process ends as it would (an X server removes its socket, a browser its locks), SIGKILL to
+// what is left after `grace` ms, then `made` (files, folders) removed. `also()` names processes
+// that left the group and go with it (a browser's helper, reparented). Returns `proc`, whose
+// stop() resolves once all that is done.
+//
+// The group is signalled by its number only while it is in use: a number the kernel has freed can
+// be given to another process (pids wrap at 32768 here), so a group found empty once its leader
+// has ended is never signalled again.
+export function reap_group(proc, { made = [], grace = 1000, also = () => [] } = {}) {
+  const group = { proc, made, grace, also, others: [], emptied: false, stopping: false };
+  if (!(proc.pid > 1)) group.emptied = true; // it could not start
+  group.ended = new Promise((resolve) => {
+    if (group.emptied || proc.exitCode !== null || proc.signalCode !== null) resolve();
+    proc.once("error", resolve);
+    proc.once("exit", () => {
+      if (!group_alive(proc.pid)) group.emptied = true;
+      resolve();
+    });
+  });
+  reaped.add(group);
+  group.stop = () => stop_groups_of([group]);
+  proc.stop = group.stop;
+  proc.reaped = group;
+  return proc;
+}
+
+async function stop_groups_of(list) {
+  const started = begin_stop(list);
+  const until = Date.now() + Math.max(0, ...started.map((g) => g.grace));
+  while (left(started).length && Date.now() < until) await pause(20);
+  const remove = end_stop(started);
+  // SIGKILL ends them at once; their leaders are reaped as the event loop runs.
+  const killed = Date.now() + 5000;
+  while (left(started).length && Date.now() < killed) await pause(20);
+  // The leaders reaped, so that their exit status is known.
+  let timer;
+  await Promise.race([
+    Promise.all(started.map((g) => g.ended)),
+    new Promise((resolve) => (timer = setTimeout(resolve, Math.max(0, killed - Date.now())))),
+  ]);
+  clearTimeout(timer);
+  remove();
+}
+
+// Stops the reaped processes `procs` together (the grace runs once for all of them).
+export const stop_groups = (procs) => stop_groups_of(procs.map((p) => p.reaped).filter((g) => g));
+
+process.on("exit", () => {
+  const started = begin_stop([...reaped]);
+  const until = Date.now() + Math.max(0, ...started.map((g) => g.grace));
+  while (left(started).length && Date.now() < until) pause_sync(20);
+  const remove = end_stop(started);
+  const killed = Date.now() + 2000;
+  while (left(started).length && Date.now() < killed) pause_sync(20);
+  remove();
+});
+
 export const PALETTE = [
   0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa, 0x555555,
   0x5555ff, 0x55ff55, 0x55ffff, 0xff5555, 0xff55ff, 0xffff55, 0xffffff,

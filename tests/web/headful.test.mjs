@@ -3,14 +3,13 @@
 // screen as the X server delivers it, and the pace of a plot in a minimised window and in one the
 // browser froze as well, side by side with one left in view.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { after, before, describe } from "node:test";
 
 import { chromium } from "playwright-core";
 
 import * as h from "./harness.mjs";
 import { test } from "./harness.mjs";
-import { CANVAS_INDICES, RawChrome, STEPS_AND_TIME, start_x } from "./window.mjs";
+import { CANVAS_INDICES, RawChrome, STEPS_AND_TIME, start_x, xdotool } from "./window.mjs";
 
 // Two trigonometric curves, about 32 s of plotting, long enough for 2 s in view, 10 s hidden and
 // 2 s shown again: Novo and an equation, twice, then Gráficos. The plot begins with the Enter
@@ -53,7 +52,7 @@ describe("the page in a real window", () => {
   after(async () => {
     await browser?.close();
     await server?.close();
-    for (const p of procs.reverse()) p.kill();
+    await h.stop_groups(procs);
   });
 
   test("Escape in full screen reaches the program, and full screen stays", async () => {
@@ -62,14 +61,13 @@ describe("the page in a real window", () => {
     await page.goto(server.url);
     await h.wait_idle(page);
     await page.bringToFront();
-    const xkey = (key) =>
-      execFileSync("xdotool", ["key", key], { env: { ...process.env, DISPLAY: display } });
-    xkey("Return"); // Novo: the editor, which Escape cancels
+    const xkey = (key) => xdotool(display, ["key", key]);
+    await xkey("Return"); // Novo: the editor, which Escape cancels
     await h.wait_idle(page);
-    xkey("F11");
+    await xkey("F11");
     await page.waitForFunction(() => document.fullscreenElement !== null);
     await page.evaluate(() => (window.curvanaPage.keyLog = []));
-    xkey("Escape");
+    await xkey("Escape");
     await page.waitForFunction(() => window.curvanaPage.keyLog.length > 0, null, {
       timeout: 10000,
     });

@@ -51,5 +51,5 @@ try {
 } finally {
   await chrome.close();
   await server.close();
-  for (const p of procs.reverse()) p.kill();
+  await h.stop_groups(procs);
 }

@@ -22,6 +22,7 @@ import { after, before, describe, test } from "node:test";
 import { chromium } from "playwright-core";
 
 import * as h from "./harness.mjs";
+import { start_xvfb, xdotool } from "./window.mjs";
 
 const BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher";
 const have = (tool) => {
@@ -74,11 +75,11 @@ sys.exit(launcher.main())
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-// A process of its own group, so that everything it starts ends with it; its output goes to
-// `log` when given.
+// A process of its own group, so that everything it starts ends with it (harness.mjs's
+// reap_group); its output goes to `log` when given.
 function start(procs, command, args, env, stdio = "ignore", log = null) {
   if (log) stdio = ["ignore", fs.openSync(log, "a"), fs.openSync(log, "a")];
-  const child = spawn(command, args, { env, stdio, detached: true });
+  const child = h.reap_group(spawn(command, args, { env, stdio, detached: true }));
   child.on("error", () => {});
   procs.push(child);
   return child;
@@ -142,7 +143,7 @@ describe(
         await pause(50);
       }
     }
-    const x = (...args) => execFileSync("xdotool", args, { env, encoding: "utf8", timeout: 30000 });
+    const x = (...args) => xdotool(env.DISPLAY, args, 30000);
     // Gives the keyboard to the browser's window whose title matches `title` once it is shown (no
     // window manager does it here), and makes sure it has it.
     async function focus_window(title, timeout = 60000) {
@@ -150,11 +151,11 @@ describe(
       for (;;) {
         let ids = [];
         try {
-          ids = x("search", "--onlyvisible", "--name", title).trim().split("\n");
+          ids = (await x("search", "--onlyvisible", "--name", title)).split("\n");
         } catch {} // none yet
         if (ids.length && ids[0] !== "") {
-          x("windowfocus", "--sync", ids[ids.length - 1]);
-          if (ids.includes(x("getwindowfocus").trim())) return;
+          await x("windowfocus", "--sync", ids[ids.length - 1]);
+          if (ids.includes(await x("getwindowfocus"))) return;
         }
         if (Date.now() > until)
           throw new Error(`no window titled ${title} took the keyboard focus`);
@@ -172,8 +173,8 @@ describe(
         const lines = fs.readFileSync(tour_file, "utf8").split("\n");
         const text = lines[line.line - 1].replace(/#.*/, "").trim();
         const [command, ...rest] = text.split(/\s+/);
-        if (command === "type") x("type", "--delay", "80", text.slice(5).trim());
-        else x("key", "--delay", "80", ...rest);
+        if (command === "type") await x("type", "--delay", "80", text.slice(5).trim());
+        else await x("key", "--delay", "80", ...rest);
         await hush(); // a listener hears each step out
       }
     }
@@ -184,18 +185,9 @@ describe(
       debug_log = path.join(dir, "orca-debug.log");
       for (const d of ["home", "run", "conf/modules"])
         fs.mkdirSync(path.join(dir, d), { recursive: true, mode: 0o700 });
-      const xvfb = start(
-        procs,
-        "Xvfb",
-        ["-displayfd", "3", "-screen", "0", "1280x800x24", "-nolisten", "tcp"],
-        process.env,
-        ["ignore", "ignore", "ignore", "pipe"],
-      );
-      const display = await new Promise((resolve, reject) => {
-        let text = "";
-        xvfb.stdio[3].on("data", (d) => (text += d).includes("\n") && resolve(":" + text.trim()));
-        xvfb.on("exit", () => reject(new Error("Xvfb did not start")));
-      });
+      // The folder goes with the X server, once every process is stopped.
+      const { xvfb, display } = await start_xvfb({ screen: "1280x800x24", made: [dir] });
+      procs.push(xvfb);
       const bus = path.join(dir, "run/bus");
       const dbus = start(
         procs,
@@ -283,23 +275,12 @@ describe(
       server = await h.serve();
     });
 
-    // Every process group started, and the folder, gone at the end, also when the run is ended
-    // from outside (a deadline's SIGTERM, Ctrl-C: the harness makes those an exit), when the
-    // hooks do not run: the groups are detached and would outlive it.
-    const stop_all = () => {
-      for (const p of procs.reverse()) {
-        try {
-          process.kill(-p.pid, "SIGKILL");
-        } catch {}
-      }
-      procs.length = 0;
-      if (dir) fs.rmSync(dir, { recursive: true, force: true });
-    };
-    process.on("exit", stop_all);
-
+    // Every process group started, and the folder, gone at the end; reap_group does it also
+    // when the run is ended from outside (a deadline's SIGTERM, Ctrl-C), when the hooks do not
+    // run.
     after(async () => {
       await server?.close();
-      stop_all();
+      await h.stop_groups(procs);
     });
 
     // The analyses, the question and the hint, in order, in what Orca said from `from` on.
@@ -413,11 +394,11 @@ describe(
         // a new window; the page is then opened by its address, typed in the address bar.
         await focus_window("Mozilla Firefox$", 90000);
         await hush(1000, 30000); // Orca has told where the keyboard is
-        x("key", "ctrl+l");
+        await x("key", "ctrl+l");
         await hush(500, 30000);
-        x("type", "--delay", "20", server.url);
+        await x("type", "--delay", "20", server.url);
         const typed = said().length;
-        x("key", "Return");
+        await x("key", "Return");
         await hear("Finished loading Curvana", typed, 90000);
         await hear("Focus mode", typed, 15000);
         await hush();
@@ -425,9 +406,7 @@ describe(
         await type_tour(() => hear("Tecle Esc para retornar.", from, 150000));
         heard_in_order(from);
       } finally {
-        try {
-          process.kill(-ff.pid, "SIGKILL");
-        } catch {}
+        await ff.stop();
       }
     });
   },

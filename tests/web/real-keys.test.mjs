@@ -2,7 +2,7 @@
 // so that the browser's own shortcuts act as they do for a user: the keys the program takes
 // never reach them, and the others still work.
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -12,7 +12,7 @@ import { chromium } from "playwright-core";
 
 import * as h from "./harness.mjs";
 import { test } from "./harness.mjs";
-import { reap } from "./window.mjs";
+import { start_xvfb, xdotool } from "./window.mjs";
 
 const have = (tool) => {
   try {
@@ -23,34 +23,16 @@ const have = (tool) => {
   }
 };
 
-// Xvfb picks a free display itself (-displayfd) and writes its number on fd 3.
-function start_xvfb() {
-  return new Promise((resolve, reject) => {
-    const xvfb = reap(
-      spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"], {
-        stdio: ["ignore", "ignore", "ignore", "pipe"],
-      }),
-    );
-    let number = "";
-    xvfb.stdio[3].on("data", (chunk) => {
-      number += chunk;
-      if (number.endsWith("\n")) resolve({ xvfb, display: ":" + number.trim() });
-    });
-    xvfb.on("exit", (code) => reject(new Error(`Xvfb ended with status ${code}`)));
-  });
-}
-
 describe(
   "real key presses in a windowed Chromium",
   { skip: !have("Xvfb") || !have("xdotool") },
   () => {
     let server, xvfb, display, profile, context, page, window_id;
-    const x = (...args) =>
-      execFileSync("xdotool", args, { env: { ...process.env, DISPLAY: display } }).toString();
+    const x = (...args) => xdotool(display, args);
 
     before(async () => {
       server = await h.serve();
-      ({ xvfb, display } = await start_xvfb());
+      ({ xvfb, display } = await start_xvfb({ screen: "1280x1024x24" }));
       // A profile of its own, not an off-the-record one: only a profile with a history has the
       // history page that Ctrl+H opens.
       profile = fs.mkdtempSync(path.join(os.tmpdir(), "curvana-chromium-"));
@@ -70,24 +52,26 @@ describe(
       page = context.pages()[0] || (await context.newPage());
       await page.goto(server.url);
       await h.wait_idle(page);
-      window_id = x("search", "--sync", "--onlyvisible", "--name", "Curvana").trim().split("\n")[0];
-      x("windowfocus", "--sync", window_id);
+      window_id = (await x("search", "--sync", "--onlyvisible", "--name", "Curvana")).split(
+        "\n",
+      )[0];
+      await x("windowfocus", "--sync", window_id);
       // A window opened on a page starts with the focus in the address bar: a click on the page's
       // margin, away from the canvas, gives it to the page (to its body), and the canvas takes it
       // back as when the page starts.
-      x("mousemove", "--window", window_id, "5", "300", "click", "1");
+      await x("mousemove", "--window", window_id, "5", "300", "click", "1");
       await page.waitForFunction(() => document.hasFocus());
       await page.evaluate(() => document.getElementById("screen").focus());
     });
     after(async () => {
       await context?.close();
-      xvfb?.kill();
+      await xvfb?.stop();
       await server?.close();
       if (profile) fs.rmSync(profile, { recursive: true, force: true });
     });
 
     const keys = async (...names) => {
-      x("key", "--delay", "20", ...names);
+      await x("key", "--delay", "20", ...names);
       await h.wait_idle(page);
     };
 
@@ -123,7 +107,7 @@ describe(
 
     test("F5, a key the program has no use for, reloads the page as on any page", async () => {
       const reloaded = page.waitForEvent("load");
-      x("key", "F5");
+      await x("key", "F5");
       await reloaded;
       await h.wait_idle(page);
       assert.equal(

@@ -15,6 +15,7 @@ import os from "node:os";
 import path from "node:path";
 
 import * as h from "./harness.mjs";
+import { xdotool } from "./window.mjs";
 
 // Appended to the page (after its scripts, so that curvanaPage and curvanaBridge are there). The
 // query says what to measure: `seconds` of plot after `skip` ms of it, and `no-draw` for a canvas
@@ -185,33 +186,6 @@ export async function observed_server(file = h.page_file) {
   };
 }
 
-// xdotool on `display`, given at most `timeout` ms; resolves to its output, or fails naming the
-// command.
-export function xdotool(display, args, timeout = 10000) {
-  return new Promise((resolve, reject) => {
-    const proc = spawn("xdotool", args, {
-      env: { ...process.env, DISPLAY: display },
-      stdio: ["ignore", "pipe", "pipe"],
-    });
-    let out = "",
-      err = "";
-    proc.stdout.on("data", (d) => (out += d));
-    proc.stderr.on("data", (d) => (err += d));
-    const timer = setTimeout(() => proc.kill("SIGKILL"), timeout);
-    proc.on("error", (e) => (clearTimeout(timer), reject(e)));
-    proc.on("exit", (code, signal) => {
-      clearTimeout(timer);
-      if (code === 0) resolve(out.trim());
-      else
-        reject(
-          new Error(
-            `xdotool ${args.join(" ")}: ${signal ? `killed after ${timeout} ms` : `exit ${code}`} ${err.trim()}`,
-          ),
-        );
-    });
-  });
-}
-
 // Every process from `root` (null: none) down, by parent, and any other whose command line names
 // `mark` with those below it (a process the browser started and let go of, such as a crash
 // handler that was reparented). Never this process, never init.
@@ -343,9 +317,10 @@ function command(name, url, profile, [w, ht], extra) {
 }
 
 // A browser started at `url` on `display`, in a window of `size`, in its own process group and
-// its own temporary profile; killed with every process it started, and its profile removed, on
-// close() and on any exit of this process. `extra`: what a benchmark adds, Chromium's `args`,
-// Firefox's `prefs`, and the `env` of either.
+// its own temporary profile; stopped with every process it started (harness.mjs's reap_group, and
+// whatever left the group but names the profile), and its profile removed, on close() and on any
+// exit of this process. `extra`: what a benchmark adds, Chromium's `args`, Firefox's `prefs`, and
+// the `env` of either.
 export class PlainBrowser {
   static start(name, display, url, size = [1024, 768], extra = {}) {
     extra = { args: [], prefs: {}, env: {}, ...extra };
@@ -356,14 +331,18 @@ export class PlainBrowser {
       proc = spawn(file, args, {
         env: { ...process.env, DISPLAY: display, ...extra.env },
         stdio: "ignore",
-        detached: true, // a process group of its own, killed whole
+        detached: true, // a process group of its own, stopped whole
       });
     } catch (e) {
       fs.rmSync(profile, { recursive: true, force: true });
       throw e;
     }
     proc.on("error", (e) => (proc.failed = e)); // one that cannot start has ended
-    return new PlainBrowser(name, display, proc, profile);
+    const browser = new PlainBrowser(name, display, proc, profile);
+    // Its processes by parent while it runs, and those naming its profile.
+    const also = () => (browser.ended() ? process_tree(null, profile) : browser.pids());
+    h.reap_group(proc, { made: [profile], also });
+    return browser;
   }
   constructor(name, display, proc, profile) {
     this.name = name;
@@ -371,23 +350,9 @@ export class PlainBrowser {
     this.proc = proc;
     this.profile = profile;
     this.pids = () => process_tree(proc.pid, profile);
-    this.kill_sync = () => this.kill_all();
-    process.on("exit", this.kill_sync);
   }
   ended() {
     return !!this.proc.failed || this.proc.exitCode !== null || this.proc.signalCode !== null;
-  }
-  kill_all() {
-    const pids = this.ended() ? process_tree(null, this.profile) : this.pids();
-    if (this.proc.pid > 1)
-      try {
-        process.kill(-this.proc.pid, "SIGKILL");
-      } catch {}
-    for (const pid of pids)
-      try {
-        process.kill(pid, "SIGKILL");
-      } catch {}
-    fs.rmSync(this.profile, { recursive: true, force: true });
   }
   // The browser's window, once it shows the page (its title starts with the page's).
   async window(timeout = 30000) {
@@ -427,21 +392,8 @@ export class PlainBrowser {
       await new Promise((resolve) => setTimeout(resolve, 250));
     }
   }
-  // Killed, with every process it started; waits (5 s at most) for the main one to end.
+  // Stopped, with every process it started.
   async close() {
-    process.off("exit", this.kill_sync);
-    const exited = new Promise((resolve) =>
-      this.ended() ? resolve() : this.proc.once("exit", resolve),
-    );
-    this.kill_all();
-    let timer;
-    await Promise.race([exited, new Promise((resolve) => (timer = setTimeout(resolve, 5000)))]);
-    clearTimeout(timer);
-    // Whatever outlived the kill and still names the profile.
-    for (const pid of process_tree(null, this.profile))
-      try {
-        process.kill(pid, "SIGKILL");
-      } catch {}
-    fs.rmSync(this.profile, { recursive: true, force: true });
+    await this.proc.stop();
   }
 }

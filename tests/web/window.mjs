@@ -14,37 +14,56 @@ import * as h from "./harness.mjs";
 const window_tool =
   process.env.CURVANA_X11_WINDOW || path.join(h.root, "build/tests/e2e/x11-window");
 
-// Kills `proc` (SIGKILL) should this process end before it does, however it ends.
-export function reap(proc) {
-  const kill = () => proc.exitCode === null && proc.signalCode === null && proc.kill("SIGKILL");
-  process.on("exit", kill);
-  proc.once("exit", () => process.off("exit", kill));
-  return proc;
-}
-
-// A private X server with openbox, once openbox handles windows; resolves to its DISPLAY.
-export async function start_x(procs) {
-  const xvfb = reap(
-    spawn("Xvfb", ["-displayfd", "3", "-screen", "0", "1600x1200x24", "-nolisten", "tcp"], {
-      stdio: ["ignore", "ignore", "ignore", "pipe"],
+// A private X server, in a process group of its own and stopped on every exit (harness.mjs's
+// reap_group); resolves to { xvfb, display } once it has named its display. Xvfb picks a free
+// display itself (-displayfd: parallel tests never race for a number) and writes it on fd 3; it
+// listens on its local sockets only. `made` is removed once it has been stopped.
+//
+// -noreset: by default an X server resets when its last client leaves, and the reset closes every
+// connection still being set up. A client that comes and goes before another has finished
+// connecting (the window-manager probe of start_x while openbox starts, an xdotool while a browser
+// starts) would then take the other's connection down with it: openbox said "Failed to open the
+// display" and ended in about one start of 20, eight at a time on two cores. x-start.test.mjs holds it.
+export async function start_xvfb({ screen = "1600x1200x24", timeout = 20000, made = [] } = {}) {
+  const xvfb = h.reap_group(
+    spawn("Xvfb", ["-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"], {
+      stdio: ["ignore", "ignore", "pipe", "pipe"],
+      detached: true,
     }),
+    { made },
   );
-  procs.push(xvfb);
+  let log = "";
+  xvfb.stderr.on("data", (d) => (log = (log + d).slice(-2000)));
+  let timer;
   const display = await new Promise((resolve, reject) => {
     let text = "";
     xvfb.stdio[3].on("data", (d) => {
       text += d;
       if (text.includes("\n")) resolve(":" + text.trim());
     });
-    xvfb.on("exit", () => reject(new Error("Xvfb did not start")));
-  });
-  const wm = reap(
+    const failed = (why) => reject(new Error(`Xvfb ${why}: ${log.trim()}`));
+    xvfb.on("error", (e) => failed(`did not start (${e.message})`));
+    xvfb.on("exit", (code, sig) => failed(`ended at start-up (${sig || code})`));
+    timer = setTimeout(() => failed(`named no display in ${timeout} ms`), timeout);
+  }).finally(() => clearTimeout(timer));
+  return { xvfb, display };
+}
+
+// A private X server with openbox, once openbox handles windows; resolves to its DISPLAY. Both
+// are added to `procs` (stop them with harness.mjs's stop_groups).
+export async function start_x(procs) {
+  const { xvfb, display } = await start_xvfb();
+  procs.push(xvfb);
+  const wm = h.reap_group(
     spawn("openbox", ["--sm-disable"], {
       env: { ...process.env, DISPLAY: display },
-      stdio: "ignore",
+      stdio: ["ignore", "ignore", "pipe"],
+      detached: true,
     }),
   );
   procs.push(wm);
+  let said = "";
+  wm.stderr.on("data", (d) => (said = (said + d).slice(-2000)));
   const until = Date.now() + 20000;
   for (;;) {
     const owned = await new Promise((resolve) => {
@@ -59,7 +78,7 @@ export async function start_x(procs) {
       throw new Error(`${window_tool}: ${owned.message} (make build builds it)`);
     if (owned) break;
     if (wm.exitCode !== null || Date.now() > until)
-      throw new Error("openbox did not come to manage the screen");
+      throw new Error(`openbox did not come to manage the screen: ${said.trim()}`);
     await new Promise((resolve) => setTimeout(resolve, 50));
   }
   return display;
@@ -115,9 +134,10 @@ export class RawChrome {
       {
         env: { ...process.env, DISPLAY: display },
         stdio: ["ignore", "ignore", "ignore", "pipe", "pipe"],
+        detached: true,
       },
     );
-    reap(proc);
+    h.reap_group(proc, { made: [profile] });
     const chrome = new RawChrome(proc, profile);
     await chrome.send("Target.setDiscoverTargets", { discover: true });
     return chrome;
@@ -194,7 +214,8 @@ export class RawChrome {
       p.session,
     );
   }
-  // Closed, or killed when it has not ended 5 s after being asked to.
+  // Closed, or stopped (harness.mjs's reap_group) when it has not ended 5 s after being asked
+  // to; its profile removed.
   async close() {
     const ended = () => this.proc.exitCode !== null || this.proc.signalCode !== null;
     const exited = new Promise((resolve) =>
@@ -204,10 +225,33 @@ export class RawChrome {
     let timer;
     await Promise.race([exited, new Promise((resolve) => (timer = setTimeout(resolve, 5000)))]);
     clearTimeout(timer);
-    if (!ended()) {
-      this.proc.kill("SIGKILL");
-      await exited;
-    }
-    fs.rmSync(this.profile, { recursive: true, force: true });
+    await this.proc.stop();
   }
+}
+
+// xdotool on `display`, given at most `timeout` ms; resolves to its output, or fails naming the
+// command.
+export function xdotool(display, args, timeout = 10000) {
+  return new Promise((resolve, reject) => {
+    const proc = spawn("xdotool", args, {
+      env: { ...process.env, DISPLAY: display },
+      stdio: ["ignore", "pipe", "pipe"],
+    });
+    let out = "",
+      err = "";
+    proc.stdout.on("data", (d) => (out += d));
+    proc.stderr.on("data", (d) => (err += d));
+    const timer = setTimeout(() => proc.kill("SIGKILL"), timeout);
+    proc.on("error", (e) => (clearTimeout(timer), reject(e)));
+    proc.on("close", (code, signal) => {
+      clearTimeout(timer);
+      if (code === 0) resolve(out.trim());
+      else
+        reject(
+          new Error(
+            `xdotool ${args.join(" ")}: ${signal ? `killed after ${timeout} ms` : `exit ${code}`} ${err.trim()}`,
+          ),
+        );
+    });
+  });
 }
