@@ -73,7 +73,11 @@
 // -sASYNCIFY_IGNORE_INDIRECT=1 (a fifth smaller module, but the program aborts as it starts,
 // "invalid state: 1": it waits through indirect calls, the screen listeners among them, so
 // neither that nor an ASYNCIFY_ONLY list is safe without a check that no wait path is left out,
-// for a gain of at most the instrumented code's share of that 1 %).
+// for a gain of at most the instrumented code's share of that 1 %), and sleeps on the page's
+// scheduler.postTask with a delay where a timer was (a first run of two said chromium 0.885,
+// firefox 0.936; a second, the least of 3, 0.993 and 1.014, and Firefox's timer thread woke as
+// often; and Chromium does not throttle such tasks in a hidden page: a minimised window slept
+// 336 times in 10 s).
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
