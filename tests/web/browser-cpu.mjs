@@ -27,7 +27,8 @@
 // and each stretch of the page's code is well under one: --fine-clock lifts that in the bench's
 // Firefox profile (privacy.reduceTimerPrecision), and --firefox-pref sets any other preference
 // for an experiment. --perf DIR records `perf record -g` of the browser over the measured stretch
-// (Chromium's JIT code named by --perf-basic-prof; Firefox's release build writes no perf map);
+// (Chromium's JIT code named by --perf-basic-prof in /tmp/perf-PID.map, V8's logs in DIR;
+// Firefox's release build writes no perf map);
 // --gecko DIR has Firefox's own profiler (started and dumped by SIGUSR1 and SIGUSR2 to its main
 // process) write the profile of every process there, the page's WebAssembly functions named when
 // the page is built with --profiling-funcs (CURVANA_WEB_PAGE picks the page). Each figure is the
@@ -205,7 +206,7 @@ async function plot_cpu_plain(name, display, server, no_draw, unsettled) {
   const browser = PlainBrowser.start(name, display, server.base + query, undefined, {
     // perf: the JIT's code named in /tmp/perf-PID.map (Chromium; Firefox's release build writes
     // none); gecko: where Firefox's profiler writes.
-    args: perf_dir ? ["--js-flags=--perf-basic-prof"] : [],
+    args: perf_dir ? [`--js-flags=--perf-basic-prof --logfile=${perf_dir}/v8-%p.log`] : [],
     env: gecko_dir ? { MOZ_UPLOAD_DIR: gecko_dir } : {},
     // Firefox's clock is exact to 1 ms in a page that is not cross-origin isolated, too coarse
     // for stretches of the page's code well under a millisecond.
