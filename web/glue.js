@@ -16,6 +16,7 @@ var curvanaPage = (function () {
     output: "",
   };
   let canvas = null,
+    surface = null, // what is drawn on: the canvas, or the OffscreenCanvas it handed its control to
     ctx = null,
     image = null; // image: the picture in the program's memory
 
@@ -82,9 +83,29 @@ var curvanaPage = (function () {
     if (k.route === "program") wakeUp();
   };
 
+  // The canvas is drawn through an OffscreenCanvas it hands its control to, where the browser has
+  // them: the browser then takes each frame as it stands at its next rendering, without the copy
+  // of the whole canvas that Firefox makes at the first putImageData of each present while its
+  // compositor still holds the last frame: while plotting Firefox takes a fifth less of a core,
+  // Chromium a quarter less (tests/web/browser-cpu.mjs). The canvas stays the page's element, with
+  // its focus, role and place (web/fit.js); its width and height follow the OffscreenCanvas's at
+  // each frame. The control is handed over once: the program may open the screen again.
+  function context() {
+    if (ctx) return ctx;
+    surface = canvas;
+    if (typeof canvas.transferControlToOffscreen === "function") {
+      try {
+        surface = canvas.transferControlToOffscreen();
+      } catch (e) {
+        surface = canvas; // a canvas that cannot hand over its control is drawn on itself
+      }
+    }
+    return surface.getContext("2d", { alpha: false });
+  }
+
   page.open = function () {
     canvas = document.getElementById("screen");
-    ctx = canvas && canvas.getContext("2d", { alpha: false });
+    ctx = canvas && context();
     if (!ctx) return 0;
     page.running = true;
     show("running");
@@ -99,9 +120,9 @@ var curvanaPage = (function () {
   // height RGBA `pixels`, a view of the program's memory). The canvas takes the picture's size:
   // 640x480 at a whole number, the picture in device pixels at a fraction.
   page.show = function (pixels, width, height, areas) {
-    if (canvas.width !== width || canvas.height !== height) {
-      canvas.width = width;
-      canvas.height = height;
+    if (surface.width !== width || surface.height !== height) {
+      surface.width = width;
+      surface.height = height;
     }
     if (!image || image.data !== pixels || image.width !== width || image.height !== height)
       image = new ImageData(pixels, width, height);

@@ -44,19 +44,30 @@
 // machine move by a fifth), and about as much with nothing drawn. The gap users see is Firefox's
 // first half minute: typed to at once, its parent's main thread and a worker of its privileged
 // process go on with the fresh profile's start-up, 1.5 times Chromium in the same run; driven,
-// the driver's work in its parent adds as much (1.56). Of presenting, Firefox spends more than
-// Chromium on two things the page cannot change: the first putImageData of each present copies
-// the whole canvas (0.57 ms against 0.15; the compositor still holds the last frame), and its
-// timer thread wakes for every sleep (1 % of a core at 55 sleeps a second, once a frame). Tried
-// with --before in one run and not kept, none saving anything beyond the noise in either browser:
-// one putImageData of the areas' bounding box, a persistent ImageData of its own filled row by row
-// with set() from the program's memory, and sleeps on requestAnimationFrame (the timer thread's
-// share goes, the vsync messages cost as much more, and fewer frames are shown).
+// the driver's work in its parent adds as much (1.56). Of presenting, Firefox spent more than
+// Chromium on the first putImageData of each present, which copied the whole canvas (0.57 ms
+// against 0.15; the compositor still held the last frame), and its timer thread wakes for every
+// sleep (1 % of a core at 55 sleeps a second, once a frame). The page now draws through an
+// OffscreenCanvas the canvas hands its control to (web/glue.js): in one run of two against the
+// page before it, Firefox 17.9 % against 22.4 % (0.80) and Chromium 16.7 % against 22.9 % (0.73),
+// presenting the frames 11.1 % of a core in Firefox (15.6 before) and 9.8 % in Chromium (15.9);
+// Firefox's software compositor thread went from 1.8 % to 0.5 %, its content process's main
+// thread from 7.4 % to 5.6 %, and Chromium's renderer compositor thread (5.6 %) went altogether.
+// Tried with --before in one run and not kept, none saving anything beyond the noise in either
+// browser: one putImageData of the areas' bounding box, a persistent ImageData of its own filled
+// row by row with set() from the program's memory, sleeps on requestAnimationFrame (the timer
+// thread's share goes, the vsync messages cost as much more, and fewer frames are shown),
+// `desynchronized`, `willReadFrequently`, a 640x480 canvas scaled by the compositor, and 4x4
+// tiled canvases (-0.5 %). Tried and far worse in Firefox (least of two, Firefox alone): two
+// canvases taking turns, the one drawn on hidden, 29.3 % against 21.4 % (a new display list at
+// every frame), and a "bitmaprenderer" canvas given each frame whole from an OffscreenCanvas's
+// transferToImageBitmap, 48.0 % (the whole picture put again at every present).
 //
 // Why the page's code seemed to take twice as long in Firefox (3.0 % of a core against 1.5):
-// Firefox's 1 ms clock, and the presents. With --fine-clock the page's code took chromium 1.6 %
-// (presents 0.4 %) and firefox 3.5 % (presents 1.8 %): the difference is Firefox's putImageData
-// (above); the rest, the program, Asyncify's rewinding and the glue, 1.2 against 1.7 %, and with
+// Firefox's 1 ms clock, and the presents. Measured with the page's presents still through
+// putImageData on the canvas, before the OffscreenCanvas: with --fine-clock the page's code took
+// chromium 1.6 % (presents 0.4 %) and firefox 3.5 % (presents 1.8 %): the difference is Firefox's
+// putImageData (above); the rest, the program, Asyncify's rewinding and the glue, 1.2 against 1.7 %, and with
 // nothing drawn 1.3 against 1.5 %, where Firefox's whole CPU was no more than Chromium's (6.6 %
 // against 7.0 %), at 57 sleeps a second in both. Firefox's profiler (--gecko, 1 ms samples) put
 // the WebAssembly at about 1 % of a core, two thirds of it the present (WebDisplay::present: the
@@ -180,13 +191,18 @@ function browser_threads(name) {
   );
 }
 
+// Either context the page may draw with (web/glue.js) draws nothing.
+const NO_DRAW = `
+  for (const c of [CanvasRenderingContext2D, self.OffscreenCanvasRenderingContext2D])
+    if (c) c.prototype.putImageData = function () {};`;
+
 // Run before the page's own scripts: times the page's code between its waits by the page's clock
 // (each sleep ends a stretch, each return from one starts the next); with `no_draw` the canvas
 // draws nothing. A function (the drivers differ in how they take a script's text).
 const measure_script = (no_draw) =>
   new Function(`
   window.curvanaBusy = { ms: 0, since: 0 };
-  ${no_draw ? "CanvasRenderingContext2D.prototype.putImageData = function () {};" : ""}
+  ${no_draw ? NO_DRAW : ""}
   window.addEventListener("load", () => {
     const page = window.curvanaPage, sleep = page.sleep;
     page.sleep = async function (ms) {

@@ -4,6 +4,7 @@
 // picture alone, whole and as large as the paper allows.
 import assert from "node:assert/strict";
 import { describe } from "node:test";
+import zlib from "node:zlib";
 
 import * as h from "./harness.mjs";
 import { test } from "./harness.mjs";
@@ -116,6 +117,37 @@ function layout_problems(page) {
   });
 }
 
+// The largest image in a PDF (8-bit RGB, deflated, as Chromium prints a canvas) as palette
+// indices, each of the 640x480 screen pixels read at its centre.
+function printed_indices(pdf) {
+  const text = pdf.toString("latin1");
+  let best = null;
+  for (const m of text.matchAll(/<<([^>]*?\/Subtype\s*\/Image[^>]*?)>>\s*stream\r?\n/g)) {
+    const w = Number(/\/Width\s+(\d+)/.exec(m[1])[1]),
+      ht = Number(/\/Height\s+(\d+)/.exec(m[1])[1]);
+    if (best && best.w * best.h >= w * ht) continue;
+    const start = m.index + m[0].length;
+    best = {
+      w,
+      h: ht,
+      data: zlib.inflateSync(pdf.subarray(start, text.indexOf("endstream", start))),
+    };
+  }
+  assert.ok(best, "no image in the printed page");
+  assert.equal(best.data.length, best.w * best.h * 3, "an 8-bit RGB image");
+  const index = new Map(h.PALETTE.map((rgb, i) => [rgb, i]));
+  const out = new Uint8Array(640 * 480);
+  for (let y = 0; y < 480; y++)
+    for (let x = 0; x < 640; x++) {
+      const row = Math.floor(((2 * y + 1) * best.h) / 960),
+        col = Math.floor(((2 * x + 1) * best.w) / 1280);
+      const i = 3 * (row * best.w + col);
+      const k = index.get((best.data[i] << 16) | (best.data[i + 1] << 8) | best.data[i + 2]);
+      out[y * 640 + x] = k === undefined ? 255 : k;
+    }
+  return out;
+}
+
 for (const name of h.BROWSERS)
   describe(`the page's controls in ${name}`, () => {
     let server, browser;
@@ -216,6 +248,7 @@ for (const name of h.BROWSERS)
         const { page, context, errors } = await open_size(browser, server.url, SIZES[0]);
         await page.keyboard.press("Enter"); // Novo: the editor open, something of the program's own to print
         await h.wait_idle(page);
+        const expected = h.scripted_render("print", [13]);
         for (const paper of papers) {
           await page.emulateMedia({ media: "print" });
           await page.setViewportSize({
@@ -247,8 +280,19 @@ for (const name of h.BROWSERS)
             Math.abs(seen.w * 3 - seen.h * 4) < 4 && seen.y >= 0 && seen.y + seen.h <= paper.height,
             what,
           );
-          const pdf = (await page.pdf({ format: paper.format })).toString("latin1");
-          assert.equal(pdf.match(/\/Type\s*\/Page\b/g).length, 1, `${paper.format}: one page`);
+          const pdf = await page.pdf({ format: paper.format });
+          assert.equal(
+            pdf.toString("latin1").match(/\/Type\s*\/Page\b/g).length,
+            1,
+            `${paper.format}: one page`,
+          );
+          // What is printed is the picture the canvas shows (drawn through an OffscreenCanvas,
+          // web/glue.js): the largest image of the page, sampled at each screen pixel's centre.
+          assert.equal(
+            h.compare(`print-${paper.format}`, expected, printed_indices(pdf)),
+            "",
+            paper.format,
+          );
         }
         assert.deepEqual(errors, []);
         await context.close();

@@ -89,6 +89,7 @@ const testing = Object.fromEntries(
     "HTMLCanvasElement",
     "DOMException",
     "requestAnimationFrame",
+    "createImageBitmap",
   ].map((name) => [name, "readonly"]),
 );
 

@@ -10,18 +10,22 @@ import { PNG } from "pngjs";
 import * as h from "./harness.mjs";
 import { test } from "./harness.mjs";
 
-// Where the stage and the canvas are, in device pixels, from the page's own layout.
+// Where the stage and the canvas are, in device pixels, from the page's own layout; `backing`
+// the size of the frame the canvas shows, two renderings of the page later (web/glue.js draws
+// through an OffscreenCanvas, whose frame the canvas takes as the page renders).
 function layout(page) {
-  return page.evaluate(() => {
+  return page.evaluate(async () => {
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
     const dpr = window.devicePixelRatio;
     const s = document.getElementById("stage").getBoundingClientRect();
     const canvas = document.getElementById("screen");
     const c = canvas.getBoundingClientRect();
+    const shown = await createImageBitmap(canvas);
     return {
       dpr,
       stage: { x: s.left * dpr, y: s.top * dpr, w: s.width * dpr, h: s.height * dpr },
       canvas: { x: c.left * dpr, y: c.top * dpr, w: c.width * dpr, h: c.height * dpr },
-      backing: [canvas.width, canvas.height],
+      backing: [shown.width, shown.height],
       placement: window.curvanaFit.placement,
       bar: window.curvanaFit.bar,
     };

@@ -510,26 +510,45 @@ export async function play_scenario(browser, url, file, prefix = "") {
 
 // ---- Screens as palette indices, one byte a pixel ----
 
-export async function canvas_indices(page) {
-  const text = await page.evaluate((palette) => {
-    // The canvas holds the screen at 640x480 or the picture at its size in device pixels: each
-    // screen pixel is read at its centre.
-    const canvas = document.getElementById("screen");
-    const w = canvas.width,
-      h = canvas.height;
-    const data = canvas.getContext("2d").getImageData(0, 0, w, h).data;
-    const index = new Map(palette.map((rgb, i) => [rgb, i]));
-    let out = "";
-    for (let y = 0; y < 480; y++) {
-      const row = Math.floor(((2 * y + 1) * h) / 960) * w;
-      for (let x = 0; x < 640; x++) {
-        const i = 4 * (row + Math.floor(((2 * x + 1) * w) / 1280));
-        const i_ = index.get((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-        out += i_ === undefined ? "?" : i_.toString(16);
-      }
+// In the page: the screen the canvas shows, as palette indices, one hex digit a pixel ("?" for a
+// colour off the palette). What is shown is read, not what is drawn on: the page draws through an
+// OffscreenCanvas where the browser has them (web/glue.js), whose frame the canvas takes at the
+// page's next rendering, so the canvas is read after two frames of it (a hidden page renders
+// none: it is read as it stands), as an ImageBitmap of the canvas, at the size the canvas shows
+// (the screen at 640x480, or the picture at its size in device pixels; each screen pixel is read
+// at its centre).
+export async function shown_indices(palette) {
+  const canvas = document.getElementById("screen");
+  if (!document.hidden)
+    await new Promise((resolve, reject) => {
+      const late = setTimeout(() => reject(new Error("the page rendered no frame in 10 s")), 10000);
+      requestAnimationFrame(() => requestAnimationFrame(() => (clearTimeout(late), resolve())));
+    });
+  const shown = await createImageBitmap(canvas);
+  const w = shown.width,
+    h = shown.height;
+  const scratch = document.createElement("canvas");
+  scratch.width = w;
+  scratch.height = h;
+  const context = scratch.getContext("2d");
+  context.drawImage(shown, 0, 0);
+  shown.close();
+  const data = context.getImageData(0, 0, w, h).data;
+  const index = new Map(palette.map((rgb, i) => [rgb, i]));
+  let out = "";
+  for (let y = 0; y < 480; y++) {
+    const row = Math.floor(((2 * y + 1) * h) / 960) * w;
+    for (let x = 0; x < 640; x++) {
+      const i = 4 * (row + Math.floor(((2 * x + 1) * w) / 1280));
+      const k = index.get((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      out += k === undefined ? "?" : k.toString(16);
     }
-    return out;
-  }, PALETTE);
+  }
+  return out;
+}
+
+export async function canvas_indices(page) {
+  const text = await page.evaluate(shown_indices, PALETTE);
   return Uint8Array.from(text, (c) => (c === "?" ? 255 : parseInt(c, 16)));
 }
 

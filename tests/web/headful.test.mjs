@@ -35,10 +35,17 @@ describe("the page in a real window", () => {
       executablePath: h.chromium_path(),
       headless: false,
       env: { ...process.env, DISPLAY: display },
+      // Nor with Playwright's switch that makes SwiftShader a GPU, which no user's Chromium has:
+      // with it, under Xvfb, the frames the page draws through an OffscreenCanvas (web/glue.js)
+      // never reach the canvas on the screen. Without a GPU Chromium composites in software, as
+      // it does for the page's users on such a machine. Through a GL driver (Mesa's llvmpipe with
+      // --use-gl=angle --use-angle=gl --ignore-gpu-blocklist --enable-gpu-rasterization, the GPU
+      // path of Linux users) the frames show.
       ignoreDefaultArgs: [
         "--disable-background-timer-throttling",
         "--disable-renderer-backgrounding",
         "--disable-backgrounding-occluded-windows",
+        "--enable-unsafe-swiftshader",
       ],
       args: [
         "--no-first-run",

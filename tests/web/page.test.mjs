@@ -207,7 +207,7 @@ describe("the browser page", () => {
 
   test("when the screen's canvas gives nothing to draw on the start-up failure text appears on the page", async () => {
     // Canvases work (the page's own check passes), but the screen's gives no context when the
-    // program opens it.
+    // program opens it: neither the canvas itself nor the OffscreenCanvas it hands its control to.
     const { page } = await h.open_page(browser, server.url, {
       wait: false,
       init: () => {
@@ -215,6 +215,13 @@ describe("the browser page", () => {
         HTMLCanvasElement.prototype.getContext = function (...args) {
           return this.id === "screen" ? null : get.apply(this, args);
         };
+        const transfer = HTMLCanvasElement.prototype.transferControlToOffscreen;
+        if (transfer)
+          HTMLCanvasElement.prototype.transferControlToOffscreen = function () {
+            const offscreen = transfer.call(this);
+            if (this.id === "screen") offscreen.getContext = () => null;
+            return offscreen;
+          };
       },
     });
     await page.locator("#failed").waitFor({ state: "visible" });

@@ -25,7 +25,10 @@ const OBSERVER = `<script>
   const query = new URLSearchParams(location.search);
   const skip = Number(query.get("skip") || 1000),
     seconds = Number(query.get("seconds") || 15);
-  if (query.has("no-draw")) CanvasRenderingContext2D.prototype.putImageData = function () {};
+  // Either context the page may draw with (web/glue.js).
+  if (query.has("no-draw"))
+    for (const c of [CanvasRenderingContext2D, self.OffscreenCanvasRenderingContext2D])
+      if (c) c.prototype.putImageData = function () {};
   const page = curvanaPage,
     bridge = curvanaBridge;
   const state = {

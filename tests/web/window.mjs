@@ -85,26 +85,9 @@ export async function start_x(procs) {
 }
 
 export const STEPS_AND_TIME = "[window.curvanaPage.delayCalls(), performance.now()]";
-// The canvas as palette indices, one hex digit a pixel ("?" for a colour off the palette).
-export const CANVAS_INDICES = `(() => {
-  const palette = ${JSON.stringify(h.PALETTE)};
-  const index = new Map(palette.map((rgb, i) => [rgb, i]));
-  // The canvas holds the screen at 640x480 or the picture at its size in device pixels: each
-  // screen pixel is read at its centre.
-  const canvas = document.getElementById("screen");
-  const w = canvas.width, h = canvas.height;
-  const data = canvas.getContext("2d").getImageData(0, 0, w, h).data;
-  let out = "";
-  for (let y = 0; y < 480; y++) {
-    const row = Math.floor(((2 * y + 1) * h) / 960) * w;
-    for (let x = 0; x < 640; x++) {
-      const i = 4 * (row + Math.floor(((2 * x + 1) * w) / 1280));
-      const k = index.get((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
-      out += k === undefined ? "?" : k.toString(16);
-    }
-  }
-  return out;
-})()`;
+// The canvas as palette indices, one hex digit a pixel ("?" for a colour off the palette): what
+// it shows, read as harness.mjs's shown_indices reads it.
+export const CANVAS_INDICES = `(${h.shown_indices})(${JSON.stringify(h.PALETTE)})`;
 
 // Key events as a keyboard gives them, for the keys of TO_PLOT.
 const KEY_EVENTS = {
@@ -189,7 +172,11 @@ export class RawChrome {
     return { targetId, session: sessionId, windowOf: windowId };
   }
   async evaluate(p, expression) {
-    const r = await this.send("Runtime.evaluate", { expression, returnByValue: true }, p.session);
+    const r = await this.send(
+      "Runtime.evaluate",
+      { expression, returnByValue: true, awaitPromise: true },
+      p.session,
+    );
     if (r.exceptionDetails) throw new Error(JSON.stringify(r.exceptionDetails));
     return r.result.value;
   }
