@@ -6,7 +6,8 @@
 //
 //   node tests/web/browser-cpu.mjs [--json] [--seconds 15] [--runs 2] [--only firefox]
 //                                  [--before OTHER.html] [--no-draw] [--unsettled] [--threads]
-//                                  [--driven]
+//                                  [--driven] [--fine-clock] [--firefox-pref NAME=VALUE]
+//                                  [--perf DIR] [--gecko DIR]
 //
 // By default each browser runs as its users run it (undriven.mjs): started from its command line
 // with a fresh profile and no automation driver, left until it is quiet (a browser just started
@@ -20,8 +21,18 @@
 // --before measures another build of the page too (an earlier commit's, say; repeat it for more),
 // in the same run and the same X server, the runs of each taking turns; --no-draw measures the
 // page with its canvas drawing skipped, so that the difference is what presenting the frames costs
-// each browser; --threads prints the CPU by thread. Each figure is the least of its runs (the
-// least disturbed on a shared machine). Prints, for example:
+// each browser; --threads prints the CPU by thread and how often each thread woke. The page's
+// code is also split into its presents (the canvas calls) and the rest, with the sleeps it took
+// a second. Firefox's clock in a page that is not cross-origin isolated is exact to 1 ms only,
+// and each stretch of the page's code is well under one: --fine-clock lifts that in the bench's
+// Firefox profile (privacy.reduceTimerPrecision), and --firefox-pref sets any other preference
+// for an experiment. --perf DIR records `perf record -g` of the browser over the measured stretch
+// (Chromium's JIT code named by --perf-basic-prof in /tmp/perf-PID.map, V8's logs in DIR;
+// Firefox's release build writes no perf map);
+// --gecko DIR has Firefox's own profiler (started and dumped by SIGUSR1 and SIGUSR2 to its main
+// process) write the profile of every process there, the page's WebAssembly functions named when
+// the page is built with --profiling-funcs (CURVANA_WEB_PAGE picks the page). Each figure is the
+// least of its runs (the least disturbed on a shared machine). Prints, for example:
 //   browser CPU while plotting (15 s, 1024x768 window, as users run them), the least of 2 runs:
 //     page: chromium 19.4 %, firefox 22.9 % of a core; firefox / chromium 1.178 (the page's code
 //     between waits: chromium 1.5 %, firefox 3.0 %; runs: ...; canvas chromium 828x621, ...)
@@ -51,6 +62,35 @@
 // canvases taking turns, the one drawn on hidden, 29.3 % against 21.4 % (a new display list at
 // every frame), and a "bitmaprenderer" canvas given each frame whole from an OffscreenCanvas's
 // transferToImageBitmap, 48.0 % (the whole picture put again at every present).
+//
+// Why the page's code seemed to take twice as long in Firefox (3.0 % of a core against 1.5):
+// Firefox's 1 ms clock, and the presents. Measured with the page's presents still through
+// putImageData on the canvas, before the OffscreenCanvas: with --fine-clock the page's code took
+// chromium 1.6 % (presents 0.4 %) and firefox 3.5 % (presents 1.8 %): the difference is Firefox's
+// putImageData (above); the rest, the program, Asyncify's rewinding and the glue, 1.2 against 1.7 %, and with
+// nothing drawn 1.3 against 1.5 %, where Firefox's whole CPU was no more than Chromium's (6.6 %
+// against 7.0 %), at 57 sleeps a second in both. Firefox's profiler (--gecko, 1 ms samples) put
+// the WebAssembly at about 1 % of a core, two thirds of it the present (WebDisplay::present: the
+// comparison of the screen with the copy last shown), Asyncify's own unwinding and rewinding
+// under 0.02 %, the program's curves a few tenths of a millisecond a second; Chromium's perf
+// profile has the present at 0.6 % too. Firefox runs most of the module in its baseline tier
+// (lazy tiering: the present, main and the plot stay there), but eager tiering
+// (--firefox-pref javascript.options.wasm_lazy_tiering=false: every function in Ion) left the
+// time unchanged (95 samples of WebAssembly in 8.9 s against 91 in 8.4 s; the page's code
+// 3.4 %, presents 1.7 %). Firefox's timer thread wakes about three times a sleep (146 to 177
+// a second at 56 sleeps, 1.1 % of a core), the page's main thread 125 to 163 times.
+// Tried with --before in one run (Firefox: the least of 3, with a copy of the page itself as
+// the yardstick) and not kept: the web build at -O2 instead of -O3 (firefox page / -O2 0.977,
+// page / its copy 0.996; chromium page / -O2 0.998 in another run) and
+// -sASYNCIFY_IGNORE_INDIRECT=1 (a fifth smaller module, but the program aborts as it starts,
+// "invalid state: 1": it waits through indirect calls, the screen listeners among them, so
+// neither that nor an ASYNCIFY_ONLY list is safe without a check that no wait path is left out,
+// for a gain of at most the instrumented code's share of that 1 %), and sleeps on the page's
+// scheduler.postTask with a delay where a timer was (a first run of two said chromium 0.885,
+// firefox 0.936; a second, the least of 3, 0.993 and 1.014, and Firefox's timer thread woke as
+// often; and Chromium does not throttle such tasks in a hidden page: a minimised window slept
+// 336 times in 10 s).
+import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -68,6 +108,73 @@ const seconds = arg("--seconds", 15),
 const option = (name) =>
   process.argv.includes(name) ? process.argv[process.argv.indexOf(name) + 1] : null;
 const driven = process.argv.includes("--driven");
+const perf_dir = option("--perf");
+const gecko_dir = option("--gecko");
+const fine_clock = process.argv.includes("--fine-clock");
+// --firefox-pref NAME=VALUE (repeated): Firefox's preferences for an experiment (its JIT's, say).
+const firefox_prefs = Object.fromEntries(
+  process.argv.flatMap((a, i) => {
+    if (a !== "--firefox-pref") return [];
+    const [name, value] = process.argv[i + 1].split("=");
+    return [
+      [
+        name,
+        value === "true" ? true : value === "false" ? false : isNaN(value) ? value : Number(value),
+      ],
+    ];
+  }),
+);
+let perf_count = 0;
+
+// Firefox's own profiler over the measured stretch, started and ended by the signals its main
+// process `pid` takes for that: it writes the profile of every process into `gecko_dir`
+// (MOZ_UPLOAD_DIR). stop() resolves to the file.
+function gecko_profile(pid) {
+  const before = new Set(fs.readdirSync(gecko_dir));
+  process.kill(pid, "SIGUSR1");
+  return {
+    async stop() {
+      process.kill(pid, "SIGUSR2");
+      const until = Date.now() + 60000;
+      for (;;) {
+        const made = fs.readdirSync(gecko_dir).filter((f) => !before.has(f));
+        if (made.length) {
+          await new Promise((resolve) => setTimeout(resolve, 3000)); // written whole
+          return path.join(gecko_dir, made[0]);
+        }
+        if (Date.now() > until) throw new Error(`no profile from firefox in ${gecko_dir}`);
+        await new Promise((resolve) => setTimeout(resolve, 250));
+      }
+    },
+  };
+}
+
+// `perf record` of the browser's processes `pids` (their JIT code named by the perf maps the
+// browser writes when started for it) into a new file in `perf_dir`; stop() ends it and resolves
+// to the file.
+function perf_record(pids, label) {
+  const file = path.join(perf_dir, `${label}-${++perf_count}.data`);
+  const proc = spawn("perf", ["record", "-F", "1999", "-g", "-o", file, "-p", pids.join(",")], {
+    stdio: ["ignore", "ignore", "pipe"],
+  });
+  let err = "";
+  proc.stderr.on("data", (d) => (err += d));
+  const exited = new Promise((resolve) =>
+    proc.on("exit", (code, signal) => resolve(signal || code)),
+  );
+  return {
+    async stop() {
+      proc.kill("SIGINT");
+      const timer = setTimeout(() => proc.kill("SIGKILL"), 10000);
+      const code = await exited;
+      clearTimeout(timer);
+      // perf ends itself again by the SIGINT once it has written the file.
+      if (code !== 0 && code !== "SIGINT")
+        throw new Error(`perf record ${file}: exit ${code} ${err.trim()}`);
+      return file;
+    },
+  };
+}
 
 // The threads of the browser's processes below this one, read by cpu_ns (by their command line:
 // the X server and the window manager are left out).
@@ -112,7 +219,23 @@ const measure_script = (no_draw) =>
 async function plot_cpu_plain(name, display, server, no_draw, unsettled) {
   server.reset();
   const query = `?seconds=${seconds}&skip=1000${no_draw ? "&no-draw" : ""}`;
-  const browser = PlainBrowser.start(name, display, server.base + query);
+  const browser = PlainBrowser.start(name, display, server.base + query, undefined, {
+    // perf: the JIT's code named in /tmp/perf-PID.map (Chromium; Firefox's release build writes
+    // none); gecko: where Firefox's profiler writes.
+    args: perf_dir ? [`--js-flags=--perf-basic-prof --logfile=${perf_dir}/v8-%p.log`] : [],
+    env: gecko_dir ? { MOZ_UPLOAD_DIR: gecko_dir } : {},
+    // Firefox's clock is exact to 1 ms in a page that is not cross-origin isolated, too coarse
+    // for stretches of the page's code well under a millisecond.
+    prefs: {
+      ...(fine_clock
+        ? {
+            "privacy.reduceTimerPrecision": false,
+            "privacy.reduceTimerPrecision.unconditional": false,
+          }
+        : {}),
+      ...firefox_prefs,
+    },
+  });
   try {
     await server.next("idle", {
       earlier: true,
@@ -144,6 +267,8 @@ async function plot_cpu_plain(name, display, server, no_draw, unsettled) {
     await xdotool(display, ["key", "Return"]);
     await server.next("plotting", { earlier: true, why: "the plot starts" });
     const from = await server.next("from", { earlier: true, why: "a second into the plot" });
+    const recording = perf_dir ? perf_record(browser.pids(), name) : null;
+    const gecko = gecko_dir && name === "firefox" ? gecko_profile(browser.proc.pid) : null;
     const cpu0 = cpu_ns(browser.pids()),
       t0 = process.hrtime.bigint();
     const to = await server.next("to", {
@@ -152,6 +277,7 @@ async function plot_cpu_plain(name, display, server, no_draw, unsettled) {
     });
     const cpu1 = cpu_ns(browser.pids()),
       t1 = process.hrtime.bigint();
+    const perf_file = recording ? await recording.stop() : gecko ? await gecko.stop() : undefined;
     if (!to.plotting) throw new Error("the plot ended before the measurement did");
     const wall = Number(t1 - t0);
     const used = cpu_between(cpu0, cpu1);
@@ -163,16 +289,26 @@ async function plot_cpu_plain(name, display, server, no_draw, unsettled) {
           .map(([k, v]) => [k, Number((v / wall).toFixed(4))]),
       );
     const parts = shares(used.by_kind);
+    const threads = shares(used.by_thread);
+    // Wake-ups a second of the threads shown.
+    const wakes = Object.fromEntries(
+      Object.keys(threads).map((k) => [k, Math.round((used.runs_by_thread[k] * 1e9) / wall)]),
+    );
     const page_ms = to.at - from.at;
     return {
       cpu: used.total / wall,
-      threads: shares(used.by_thread),
+      threads,
+      wakes,
       fps: ((to.presents - from.presents) * 1000) / page_ms,
       parts,
       busy: (to.busy_ms - from.busy_ms) / page_ms,
+      show: (to.show_ms - from.show_ms) / page_ms,
+      sleeps: ((to.sleeps - from.sleeps) * 1000) / page_ms,
+      yields: ((to.yields - from.yields) * 1000) / page_ms,
       settled,
       viewport: to.viewport,
       canvas: to.canvas,
+      perf_file,
     };
   } finally {
     await browser.close();
@@ -264,12 +400,16 @@ try {
       out[name] = Number(best.cpu.toFixed(4));
       out[`${name}_runs`] = all.map((m) => Number(m.cpu.toFixed(4)));
       out[`${name}_page_code`] = Number(best.busy.toFixed(4));
+      if (best.show !== undefined) out[`${name}_page_presents`] = Number(best.show.toFixed(4));
+      if (best.sleeps !== undefined) out[`${name}_sleeps_per_s`] = Number(best.sleeps.toFixed(1));
+      if (best.yields !== undefined) out[`${name}_yields_per_s`] = Number(best.yields.toFixed(1));
       out[`${name}_by_process`] = best.parts;
       out[`${name}_frames_per_s`] = Number(best.fps.toFixed(1));
       if (best.viewport) out[`${name}_viewport`] = best.viewport;
       if (best.settled !== undefined) out[`${name}_settled_s`] = all.map((m) => m.settled);
       if (best.canvas) out[`${name}_canvas`] = best.canvas;
       if (best.threads) out[`${name}_by_thread`] = best.threads;
+      if (best.wakes) out[`${name}_wakes_per_s`] = best.wakes;
       if (best.threads)
         out[`${name}_runs_by_thread`] = all.map((m) =>
           Object.fromEntries(Object.entries(m.threads).slice(0, 10)),
@@ -292,7 +432,16 @@ try {
           " of a core" +
           (only ? "" : `; firefox / chromium ${out.ratio}`) +
           " (the page's code between waits: " +
-          names.map((n) => `${n} ${percent(out[`${n}_page_code`])}`).join(", ") +
+          names
+            .map(
+              (n) =>
+                `${n} ${percent(out[`${n}_page_code`])}` +
+                (out[`${n}_page_presents`] !== undefined
+                  ? ` (presents ${percent(out[`${n}_page_presents`])}, ` +
+                    `${out[`${n}_sleeps_per_s`]} sleeps/s, ${out[`${n}_yields_per_s`]} of 0 ms)`
+                  : ""),
+            )
+            .join(", ") +
           "; runs: " +
           names.map((n) => `${n} ${out[`${n}_runs`].map(percent).join(" ")}`).join(", ") +
           (out[`${names[0]}_canvas`]
@@ -307,7 +456,7 @@ try {
           console.log(
             `  ${p.label} ${n} by thread: ` +
               Object.entries(result[p.label][`${n}_by_thread`] || {})
-                .map(([k, v]) => `${k} ${percent(v)}`)
+                .map(([k, v]) => `${k} ${percent(v)} (${result[p.label][`${n}_wakes_per_s`][k]}/s)`)
                 .join(", "),
           );
     for (const n of names) {

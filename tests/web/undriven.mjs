@@ -31,7 +31,17 @@ const OBSERVER = `<script>
       if (c) c.prototype.putImageData = function () {};
   const page = curvanaPage,
     bridge = curvanaBridge;
-  const state = { keys: 0, presents: 0, busy: 0, since: 0, waited: true, plotting: false };
+  const state = {
+    keys: 0,
+    presents: 0,
+    busy: 0,
+    since: 0,
+    waited: true,
+    plotting: false,
+    sleeps: 0,
+    yields: 0, // of the sleeps, those of 0 ms
+    show: 0, // of busy, the time in the page's presents (its canvas calls)
+  };
   const report = (what) => {
     const canvas = document.getElementById("screen");
     navigator.sendBeacon(
@@ -41,6 +51,9 @@ const OBSERVER = `<script>
         keys: state.keys,
         presents: state.presents,
         busy_ms: state.busy,
+        show_ms: state.show,
+        sleeps: state.sleeps,
+        yields: state.yields,
         plotting: state.plotting,
         focus: document.activeElement ? document.activeElement.id : "",
         viewport: [innerWidth, innerHeight, devicePixelRatio],
@@ -58,7 +71,12 @@ const OBSERVER = `<script>
   const show = page.show;
   page.show = function () {
     state.presents++;
-    return show.apply(page, arguments);
+    const t = performance.now();
+    try {
+      return show.apply(page, arguments);
+    } finally {
+      state.show += performance.now() - t;
+    }
   };
   const waitKey = page.waitKey;
   page.waitKey = function () {
@@ -74,6 +92,8 @@ const OBSERVER = `<script>
   const sleep = page.sleep;
   page.sleep = async function (ms) {
     if (state.since) state.busy += performance.now() - state.since;
+    state.sleeps++;
+    if (!(ms > 0)) state.yields++;
     if (state.waited) {
       // The first sleep after a key: the program is plotting.
       state.waited = false;
@@ -219,11 +239,13 @@ export function cpu_ns(pids) {
     } catch {}
     for (const tid of tids) {
       try {
-        const ns = Number(
-          fs.readFileSync(`/proc/${pid}/task/${tid}/schedstat`, "utf8").split(" ")[0],
-        );
+        // Time on a CPU, time waiting for one, and the times it was put on one.
+        const [ns, , slices] = fs
+          .readFileSync(`/proc/${pid}/task/${tid}/schedstat`, "utf8")
+          .split(" ")
+          .map(Number);
         const thread = fs.readFileSync(`/proc/${pid}/task/${tid}/comm`, "utf8").trim();
-        tasks[`${pid}/${tid}`] = { ns, kind, thread };
+        tasks[`${pid}/${tid}`] = { ns, slices, kind, thread };
       } catch {}
     }
   }
@@ -231,19 +253,23 @@ export function cpu_ns(pids) {
 }
 
 // The CPU between two readings of cpu_ns, in ns: in all, by kind of process, and by kind and
-// thread name; the threads of the later reading, each less what it had used at the earlier (one
+// thread name (and how many times the threads of each name were put on a CPU); the threads of the later reading, each less what it had used at the earlier (one
 // started in between counts whole, one ended in between is lost).
 export function cpu_between(a, b) {
   let total = 0;
   const by_kind = {},
-    by_thread = {};
-  for (const [task, { ns, kind, thread }] of Object.entries(b)) {
+    by_thread = {},
+    runs_by_thread = {};
+  for (const [task, { ns, slices, kind, thread }] of Object.entries(b)) {
     const used = ns - (a[task] ? a[task].ns : 0);
+    const runs = slices - (a[task] ? a[task].slices : 0);
     total += used;
     by_kind[kind] = (by_kind[kind] || 0) + used;
-    by_thread[`${kind}: ${thread}`] = (by_thread[`${kind}: ${thread}`] || 0) + used;
+    const name = `${kind}: ${thread}`;
+    by_thread[name] = (by_thread[name] || 0) + used;
+    runs_by_thread[name] = (runs_by_thread[name] || 0) + runs;
   }
-  return { total, by_kind, by_thread };
+  return { total, by_kind, by_thread, runs_by_thread };
 }
 
 // What a fresh Firefox profile would show or ask before the page: the default-browser question,
@@ -258,12 +284,13 @@ const FIREFOX_PREFS = {
   "startup.homepage_welcome_url.additional": "",
 };
 
-// The command that starts `name` at `url` in a window of w x h as a user would, with `profile`.
-function command(name, url, profile, [w, ht]) {
+// The command that starts `name` at `url` in a window of w x h as a user would, with `profile`;
+// a benchmark's own `extra` switches (Chromium) or preferences (Firefox) after those.
+function command(name, url, profile, [w, ht], extra) {
   if (name === "firefox") {
     fs.writeFileSync(
       path.join(profile, "user.js"),
-      Object.entries(FIREFOX_PREFS)
+      Object.entries({ ...FIREFOX_PREFS, ...extra.prefs })
         .map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});\n`)
         .join(""),
     );
@@ -286,6 +313,7 @@ function command(name, url, profile, [w, ht]) {
       "--lang=pt-BR",
       `--window-size=${w},${ht}`,
       ...(process.getuid && process.getuid() === 0 ? ["--no-sandbox"] : []),
+      ...extra.args,
       url,
     ],
   ];
@@ -294,15 +322,17 @@ function command(name, url, profile, [w, ht]) {
 // A browser started at `url` on `display`, in a window of `size`, in its own process group and
 // its own temporary profile; stopped with every process it started (harness.mjs's reap_group, and
 // whatever left the group but names the profile), and its profile removed, on close() and on any
-// exit of this process.
+// exit of this process. `extra`: what a benchmark adds, Chromium's `args`, Firefox's `prefs`, and
+// the `env` of either.
 export class PlainBrowser {
-  static start(name, display, url, size = [1024, 768]) {
+  static start(name, display, url, size = [1024, 768], extra = {}) {
+    extra = { args: [], prefs: {}, env: {}, ...extra };
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), `curvana-plain-${name}-`));
     let proc;
     try {
-      const [file, args] = command(name, url, profile, size);
+      const [file, args] = command(name, url, profile, size, extra);
       proc = spawn(file, args, {
-        env: { ...process.env, DISPLAY: display },
+        env: { ...process.env, DISPLAY: display, ...extra.env },
         stdio: "ignore",
         detached: true, // a process group of its own, stopped whole
       });
