@@ -7,6 +7,8 @@ import path from "node:path";
 
 import puppeteer from "puppeteer-core";
 
+import { reap_group } from "./harness.mjs";
+
 export function firefox_path() {
   if (process.env.CURVANA_FIREFOX) return process.env.CURVANA_FIREFOX;
   for (const p of ["/usr/bin/firefox-esr", "/usr/lib/firefox-esr/firefox-esr", "/usr/bin/firefox"])
@@ -183,13 +185,10 @@ export class Firefox {
         ...prefs,
       },
     });
-    // Killed should the tests' process end first, however it ends.
+    // Puppeteer starts Firefox in a process group of its own: the group is stopped, and the
+    // profile removed, should the tests' process end first, however it ends.
     const proc = raw.process();
-    if (proc) {
-      const kill = () => proc.exitCode === null && proc.signalCode === null && proc.kill("SIGKILL");
-      process.on("exit", kill);
-      proc.once("exit", () => process.off("exit", kill));
-    }
+    if (proc) reap_group(proc, { made: [profile] });
     return new Firefox(raw, profile);
   }
   constructor(raw, profile) {
@@ -200,17 +199,15 @@ export class Firefox {
   async newContext(options = {}) {
     return new FirefoxContext(await this.raw.createBrowserContext(), options);
   }
-  // The browser's process is killed if it does not close in a few seconds; the profile goes.
+  // Closed, or its process group stopped (harness.mjs's reap_group) if it has not closed in a
+  // few seconds; the profile goes.
   async close() {
     const proc = this.raw.process();
     let timer;
     const late = new Promise((resolve) => (timer = setTimeout(resolve, 5000)));
     await Promise.race([this.raw.close().catch(() => {}), late]);
     clearTimeout(timer);
-    if (proc && proc.exitCode === null && proc.signalCode === null) {
-      proc.kill("SIGKILL");
-      await new Promise((resolve) => proc.once("exit", resolve));
-    }
+    if (proc?.stop) await proc.stop();
     fs.rmSync(this.profile, { recursive: true, force: true });
   }
 }
