@@ -172,6 +172,16 @@ export async function serve(file = page_file) {
   return { url, close: () => new Promise((resolve) => server.close(resolve)) };
 }
 
+// True when `tool` is on the PATH (a test that needs it is skipped without it).
+export const have = (tool) => {
+  try {
+    execFileSync("sh", ["-c", `command -v ${tool}`], { stdio: "ignore" });
+    return true;
+  } catch {
+    return false;
+  }
+};
+
 export function chromium_path() {
   if (process.env.CURVANA_CHROMIUM) return process.env.CURVANA_CHROMIUM;
   // Debian's chromium: the binary itself rather than its wrapper script.

@@ -25,14 +25,6 @@ import * as h from "./harness.mjs";
 import { start_xvfb, xdotool } from "./window.mjs";
 
 const BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher";
-const have = (tool) => {
-  try {
-    execFileSync("sh", ["-c", `command -v ${tool}`], { stdio: "ignore" });
-    return true;
-  } catch {
-    return false;
-  }
-};
 const missing = [
   "Xvfb",
   "xdotool",
@@ -40,8 +32,8 @@ const missing = [
   "speech-dispatcher",
   "dbus-daemon",
   BUS_LAUNCHER,
-].filter((t) => !have(t));
-const firefox = ["firefox-esr", "firefox"].find(have);
+].filter((t) => !h.have(t));
+const firefox = ["firefox-esr", "firefox"].find(h.have);
 
 const tour_file = path.join(h.root, "tests/web/scenarios/orca-tour.keys");
 const tour = h.parse_script(fs.readFileSync(tour_file, "utf8"));

@@ -2,7 +2,6 @@
 // so that the browser's own shortcuts act as they do for a user: the keys the program takes
 // never reach them, and the others still work.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -14,18 +13,9 @@ import * as h from "./harness.mjs";
 import { test } from "./harness.mjs";
 import { start_xvfb, xdotool } from "./window.mjs";
 
-const have = (tool) => {
-  try {
-    execFileSync("sh", ["-c", `command -v ${tool}`], { stdio: "ignore" });
-    return true;
-  } catch {
-    return false;
-  }
-};
-
 describe(
   "real key presses in a windowed Chromium",
-  { skip: !have("Xvfb") || !have("xdotool") },
+  { skip: !h.have("Xvfb") || !h.have("xdotool") },
   () => {
     let server, xvfb, display, profile, context, page, window_id;
     const x = (...args) => xdotool(display, args);

@@ -3,7 +3,7 @@
 // leaves the other's connection up, and what a test starts is stopped whole, on stop() and when
 // the test's process is ended from outside.
 import assert from "node:assert/strict";
-import { execFileSync, spawn } from "node:child_process";
+import { spawn } from "node:child_process";
 import fs from "node:fs";
 import net from "node:net";
 import os from "node:os";
@@ -15,14 +15,6 @@ import * as h from "./harness.mjs";
 import { test } from "./harness.mjs";
 import { start_xvfb } from "./window.mjs";
 
-const have = (tool) => {
-  try {
-    execFileSync("sh", ["-c", `command -v ${tool}`], { stdio: "ignore" });
-    return true;
-  } catch {
-    return false;
-  }
-};
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Waits until `ok()` holds; fails after `timeout` ms saying what it waited for.
@@ -77,7 +69,7 @@ function set_up(socket, timeout = 10000) {
   });
 }
 
-describe("the tests' X servers", { skip: !have("Xvfb") && "no Xvfb" }, () => {
+describe("the tests' X servers", { skip: !h.have("Xvfb") && "no Xvfb" }, () => {
   // What failed openbox's start now and then: the window-manager probe connected, found none and
   // left while openbox was still connecting, and the X server, left without a client, reset and
   // closed openbox's connection with every other one still being set up.
