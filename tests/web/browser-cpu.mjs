@@ -5,8 +5,8 @@
 // what of the browser's CPU the page's code itself takes.
 //
 //   node tests/web/browser-cpu.mjs [--json] [--seconds 15] [--runs 2] [--only firefox]
-//                                  [--before OTHER.html] [--no-draw] [--unsettled] [--threads]
-//                                  [--driven] [--fine-clock] [--firefox-pref NAME=VALUE]
+//                                  [--before OTHER.html] [--no-draw] [--unsettled] [--reused]
+//                                  [--threads] [--driven] [--fine-clock] [--firefox-pref NAME=VALUE]
 //                                  [--perf DIR] [--gecko DIR]
 //
 // By default each browser runs as its users run it (undriven.mjs): started from its command line
@@ -14,9 +14,10 @@
 // goes on with start-up work of its own), the window activated and the plot typed by xdotool as
 // real key presses, the page (the shipped build-web/curvana.html) telling its server by beacons
 // when the program waits for a key and when the plot starts. --unsettled measures them typed to
-// as soon as the page has started too. --driven runs them as the browser tests do instead
-// (Playwright for Chromium, WebDriver BiDi for Firefox, the keys sent through the driver, the test
-// page): the driver's own work then counts in the browser's CPU.
+// as soon as the page has started too, and --reused so on a profile the browser has been started
+// on (and left to settle) once before, as a user's profile is. --driven runs them as the browser
+// tests do instead (Playwright for Chromium, WebDriver BiDi for Firefox, the keys sent through the
+// driver, the test page): the driver's own work then counts in the browser's CPU.
 //
 // --before measures another build of the page too (an earlier commit's, say; repeat it for more),
 // in the same run and the same X server, the runs of each taking turns; --no-draw measures the
@@ -62,6 +63,14 @@
 // canvases taking turns, the one drawn on hidden, 29.3 % against 21.4 % (a new display list at
 // every frame), and a "bitmaprenderer" canvas given each frame whole from an OffscreenCanvas's
 // transferToImageBitmap, 48.0 % (the whole picture put again at every present).
+// With the OffscreenCanvas, one run of two (--unsettled --reused --threads): settled, Firefox
+// 16.4 % against Chromium's 16.0 % (1.03); typed to at once, 24.6 % against 15.4 % on a fresh
+// profile and 25.6 % against 13.9 % on a profile used once before: Firefox's parent main thread
+// (2.5 to 4.0 % against 1.2 settled), a worker of its privileged process (1.0 to 1.4 %), a spare
+// content process and its add-ons' process still starting. With the page only waiting at its
+// menu, Firefox just started spends 5.5 to 5.9 % of a core and settled 1.3 to 1.9 (Chromium 2.4
+// to 2.9 either way): the difference is the browser's start-up, the page's code between its
+// waits being 2.7 to 3.2 % of a core just started against 2.6 settled.
 //
 // Why the page's code seemed to take twice as long in Firefox (3.0 % of a core against 1.5):
 // Firefox's 1 ms clock, and the presents. Measured with the page's presents still through
@@ -216,10 +225,29 @@ const measure_script = (no_draw) =>
 // As users run it: the browser started at the page, its window activated, the equations typed by
 // xdotool (each line once the program has taken its keys), the plot started, and the browser's
 // processes read at the two moments the page reports, `seconds` apart from a second into the plot.
-async function plot_cpu_plain(name, display, server, no_draw, unsettled) {
-  server.reset();
+async function plot_cpu_plain(name, display, server, no_draw, unsettled, reused) {
   const query = `?seconds=${seconds}&skip=1000${no_draw ? "&no-draw" : ""}`;
+  // --reused: the profile is one the browser has been started on before, as a user's is. The
+  // browser is started on it once, left until it is quiet and closed; the second start is the
+  // one measured, typed to as soon as the page has started.
+  const profile = reused
+    ? fs.mkdtempSync(path.join(os.tmpdir(), `curvana-reused-${name}-`))
+    : undefined;
+  const remove = () => profile && fs.rmSync(profile, { recursive: true, force: true });
+  process.on("exit", remove);
+  if (reused) {
+    server.reset();
+    const first = PlainBrowser.start(name, display, server.base + query, undefined, { profile });
+    try {
+      await server.next("idle", { earlier: true, timeout: 60000, why: "the first start's page" });
+      await first.quiet();
+    } finally {
+      await first.close();
+    }
+  }
+  server.reset();
   const browser = PlainBrowser.start(name, display, server.base + query, undefined, {
+    profile,
     // perf: the JIT's code named in /tmp/perf-PID.map (Chromium; Firefox's release build writes
     // none); gecko: where Firefox's profiler writes.
     args: perf_dir ? [`--js-flags=--perf-basic-prof --logfile=${perf_dir}/v8-%p.log`] : [],
@@ -312,6 +340,8 @@ async function plot_cpu_plain(name, display, server, no_draw, unsettled) {
     };
   } finally {
     await browser.close();
+    remove();
+    process.off("exit", remove);
   }
 }
 
@@ -374,6 +404,8 @@ if (process.argv.includes("--no-draw"))
   pages.push({ label: "no-draw", server: pages[0].server, no_draw: true });
 if (process.argv.includes("--unsettled") && !driven)
   pages.push({ label: "unsettled", server: pages[0].server, unsettled: true });
+if (process.argv.includes("--reused") && !driven)
+  pages.push({ label: "reused", server: pages[0].server, unsettled: true, reused: true });
 const percent = (x) => `${(x * 100).toFixed(1)} %`;
 const end = (signal) => process.on(signal, () => process.exit(128 + os.constants.signals[signal]));
 (end("SIGINT"), end("SIGTERM")); // the exit handlers kill the browsers and the X server
@@ -390,7 +422,7 @@ try {
         (measured[`${p.label} ${name}`] ||= []).push(
           driven
             ? await plot_cpu_driven(name, display, p.server.url, p.no_draw)
-            : await plot_cpu_plain(name, display, p.server, p.no_draw, p.unsettled),
+            : await plot_cpu_plain(name, display, p.server, p.no_draw, p.unsettled, p.reused),
         );
   for (const p of pages) {
     const out = (result[p.label] = {});

@@ -323,11 +323,14 @@ function command(name, url, profile, [w, ht], extra) {
 // its own temporary profile; stopped with every process it started (harness.mjs's reap_group, and
 // whatever left the group but names the profile), and its profile removed, on close() and on any
 // exit of this process. `extra`: what a benchmark adds, Chromium's `args`, Firefox's `prefs`, and
-// the `env` of either.
+// the `env` of either; `profile`, a folder to use instead of a fresh one (a profile the browser
+// has used before), left to its caller.
 export class PlainBrowser {
   static start(name, display, url, size = [1024, 768], extra = {}) {
     extra = { args: [], prefs: {}, env: {}, ...extra };
-    const profile = fs.mkdtempSync(path.join(os.tmpdir(), `curvana-plain-${name}-`));
+    const own = !extra.profile;
+    const profile =
+      extra.profile || fs.mkdtempSync(path.join(os.tmpdir(), `curvana-plain-${name}-`));
     let proc;
     try {
       const [file, args] = command(name, url, profile, size, extra);
@@ -337,14 +340,14 @@ export class PlainBrowser {
         detached: true, // a process group of its own, stopped whole
       });
     } catch (e) {
-      fs.rmSync(profile, { recursive: true, force: true });
+      if (own) fs.rmSync(profile, { recursive: true, force: true });
       throw e;
     }
     proc.on("error", (e) => (proc.failed = e)); // one that cannot start has ended
     const browser = new PlainBrowser(name, display, proc, profile);
     // Its processes by parent while it runs, and those naming its profile.
     const also = () => (browser.ended() ? process_tree(null, profile) : browser.pids());
-    h.reap_group(proc, { made: [profile], also });
+    h.reap_group(proc, { made: own ? [profile] : [], also });
     return browser;
   }
   constructor(name, display, proc, profile) {
