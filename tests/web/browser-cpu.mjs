@@ -6,8 +6,8 @@
 //
 //   node tests/web/browser-cpu.mjs [--json] [--seconds 15] [--runs 2] [--only firefox]
 //                                  [--before OTHER.html] [--no-draw] [--unsettled] [--reused]
-//                                  [--threads] [--driven] [--fine-clock] [--firefox-pref NAME=VALUE]
-//                                  [--perf DIR] [--gecko DIR]
+//                                  [--threads] [--driven] [--fine-clock]
+//                                  [--firefox-pref NAME=VALUE] [--perf DIR] [--gecko DIR]
 //
 // By default each browser runs as its users run it (undriven.mjs): started from its command line
 // with a fresh profile and no automation driver, left until it is quiet (a browser just started
@@ -76,29 +76,28 @@
 // Firefox's 1 ms clock, and the presents. Measured with the page's presents still through
 // putImageData on the canvas, before the OffscreenCanvas: with --fine-clock the page's code took
 // chromium 1.6 % (presents 0.4 %) and firefox 3.5 % (presents 1.8 %): the difference is Firefox's
-// putImageData (above); the rest, the program, Asyncify's rewinding and the glue, 1.2 against 1.7 %, and with
-// nothing drawn 1.3 against 1.5 %, where Firefox's whole CPU was no more than Chromium's (6.6 %
-// against 7.0 %), at 57 sleeps a second in both. Firefox's profiler (--gecko, 1 ms samples) put
-// the WebAssembly at about 1 % of a core, two thirds of it the present (WebDisplay::present: the
-// comparison of the screen with the copy last shown), Asyncify's own unwinding and rewinding
-// under 0.02 %, the program's curves a few tenths of a millisecond a second; Chromium's perf
-// profile has the present at 0.6 % too. Firefox runs most of the module in its baseline tier
-// (lazy tiering: the present, main and the plot stay there), but eager tiering
-// (--firefox-pref javascript.options.wasm_lazy_tiering=false: every function in Ion) left the
-// time unchanged (95 samples of WebAssembly in 8.9 s against 91 in 8.4 s; the page's code
-// 3.4 %, presents 1.7 %). Firefox's timer thread wakes about three times a sleep (146 to 177
-// a second at 56 sleeps, 1.1 % of a core), the page's main thread 125 to 163 times.
-// Tried with --before in one run (Firefox: the least of 3, with a copy of the page itself as
-// the yardstick) and not kept: the web build at -O2 instead of -O3 (firefox page / -O2 0.977,
-// page / its copy 0.996; chromium page / -O2 0.998 in another run) and
-// -sASYNCIFY_IGNORE_INDIRECT=1 (a fifth smaller module, but the program aborts as it starts,
-// "invalid state: 1": it waits through indirect calls, the screen listeners among them, so
-// neither that nor an ASYNCIFY_ONLY list is safe without a check that no wait path is left out,
-// for a gain of at most the instrumented code's share of that 1 %), and sleeps on the page's
-// scheduler.postTask with a delay where a timer was (a first run of two said chromium 0.885,
-// firefox 0.936; a second, the least of 3, 0.993 and 1.014, and Firefox's timer thread woke as
-// often; and Chromium does not throttle such tasks in a hidden page: a minimised window slept
-// 336 times in 10 s).
+// putImageData (above); the rest, the program, Asyncify's rewinding and the glue, 1.2 against
+// 1.7 %, and with nothing drawn 1.3 against 1.5 %, where Firefox's whole CPU was no more than
+// Chromium's (6.6 % against 7.0 %), at 57 sleeps a second in both. Firefox's profiler (--gecko,
+// 1 ms samples) put the WebAssembly at about 1 % of a core, two thirds of it the present
+// (WebDisplay::present: the comparison of the screen with the copy last shown), Asyncify's own
+// unwinding and rewinding under 0.02 %, the program's curves a few tenths of a millisecond a
+// second; Chromium's perf profile has the present at 0.6 % too. Firefox runs most of the module in
+// its baseline tier (lazy tiering: the present, main and the plot stay there), but eager tiering
+// (--firefox-pref javascript.options.wasm_lazy_tiering=false: every function in Ion) left the time
+// unchanged (95 samples of WebAssembly in 8.9 s against 91 in 8.4 s; the page's code 3.4 %,
+// presents 1.7 %). Firefox's timer thread wakes about three times a sleep (146 to 177 a second at
+// 56 sleeps, 1.1 % of a core), the page's main thread 125 to 163 times. Tried with --before in one
+// run (Firefox: the least of 3, with a copy of the page itself as the yardstick) and not kept: the
+// web build at -O2 instead of -O3 (firefox page / -O2 0.977, page / its copy 0.996; chromium
+// page / -O2 0.998 in another run) and -sASYNCIFY_IGNORE_INDIRECT=1 (a fifth smaller module, but
+// the program aborts as it starts, "invalid state: 1": it waits through indirect calls, the screen
+// listeners among them, so neither that nor an ASYNCIFY_ONLY list is safe without a check that no
+// wait path is left out, for a gain of at most the instrumented code's share of that 1 %), and
+// sleeps on the page's scheduler.postTask with a delay where a timer was (a first run of two said
+// chromium 0.885, firefox 0.936; a second, the least of 3, 0.993 and 1.014, and Firefox's timer
+// thread woke as often; and Chromium does not throttle such tasks in a hidden page: a minimised
+// window slept 336 times in 10 s).
 import { spawn } from "node:child_process";
 import fs from "node:fs";
 import os from "node:os";
@@ -233,9 +232,9 @@ async function plot_cpu_plain(name, display, server, no_draw, unsettled, reused)
   const profile = reused
     ? fs.mkdtempSync(path.join(os.tmpdir(), `curvana-reused-${name}-`))
     : undefined;
-  const remove = () => profile && fs.rmSync(profile, { recursive: true, force: true });
-  process.on("exit", remove);
+  const remove = () => fs.rmSync(profile, { recursive: true, force: true });
   if (reused) {
+    process.on("exit", remove);
     server.reset();
     const first = PlainBrowser.start(name, display, server.base + query, undefined, { profile });
     try {
@@ -340,8 +339,10 @@ async function plot_cpu_plain(name, display, server, no_draw, unsettled, reused)
     };
   } finally {
     await browser.close();
-    remove();
-    process.off("exit", remove);
+    if (reused) {
+      remove();
+      process.off("exit", remove);
+    }
   }
 }
 

@@ -135,17 +135,7 @@ function printed_indices(pdf) {
   }
   assert.ok(best, "no image in the printed page");
   assert.equal(best.data.length, best.w * best.h * 3, "an 8-bit RGB image");
-  const index = new Map(h.PALETTE.map((rgb, i) => [rgb, i]));
-  const out = new Uint8Array(640 * 480);
-  for (let y = 0; y < 480; y++)
-    for (let x = 0; x < 640; x++) {
-      const row = Math.floor(((2 * y + 1) * best.h) / 960),
-        col = Math.floor(((2 * x + 1) * best.w) / 1280);
-      const i = 3 * (row * best.w + col);
-      const k = index.get((best.data[i] << 16) | (best.data[i + 1] << 8) | best.data[i + 2]);
-      out[y * 640 + x] = k === undefined ? 255 : k;
-    }
-  return out;
+  return h.sampled_indices(best.data, best.w, best.h, 3);
 }
 
 for (const name of h.BROWSERS)

@@ -39,19 +39,28 @@ const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // A wait that blocks, for the exit handler, where no timer runs.
 const pause_sync = (ms) => Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, ms);
 
-// Whether a process of group `pgid` is alive. A zombie is not: in the exit handler nothing reaps
-// a leader that has ended, and the group's number stays in use until it is reaped.
-function group_alive(pgid) {
+// Every process there is: its pid, state, parent and process group, from /proc/PID/stat (the
+// fields after the command's name, which may hold spaces and parentheses).
+export function processes() {
+  const found = [];
   for (const pid of fs.readdirSync("/proc")) {
     if (!/^\d+$/.test(pid)) continue;
     try {
       const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
-      const [state, , pgrp] = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      if (Number(pgrp) === pgid && state !== "Z") return true;
+      const [state, ppid, pgrp] = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
+      found.push({ pid: Number(pid), state, ppid: Number(ppid), pgrp: Number(pgrp) });
     } catch {} // gone meanwhile
   }
-  return false;
+  return found;
 }
+
+// The live processes of group `pgid`. A zombie is not one: in the exit handler nothing reaps a
+// leader that has ended, and the group's number stays in use until it is reaped.
+export const group_members = (pgid) =>
+  processes()
+    .filter((p) => p.pgrp === pgid && p.state !== "Z")
+    .map((p) => p.pid);
+const group_alive = (pgid) => group_members(pgid).length > 0;
 
 function signal(group, name) {
   if (!group.emptied && group.proc.pid > 1)
@@ -562,17 +571,27 @@ export async function canvas_indices(page) {
   return Uint8Array.from(text, (c) => (c === "?" ? 255 : parseInt(c, 16)));
 }
 
+// A picture of w x h pixels (`data`, `channels` bytes a pixel, red, green and blue first) as the
+// screen's palette indices, each of its 640x480 pixels read at its centre (255 for a colour off
+// the palette).
+export function sampled_indices(data, w, h, channels) {
+  const index = new Map(PALETTE.map((rgb, i) => [rgb, i]));
+  const out = new Uint8Array(WIDTH * HEIGHT);
+  for (let y = 0; y < HEIGHT; y++) {
+    const row = Math.floor(((2 * y + 1) * h) / (2 * HEIGHT)) * w;
+    for (let x = 0; x < WIDTH; x++) {
+      const i = channels * (row + Math.floor(((2 * x + 1) * w) / (2 * WIDTH)));
+      const k = index.get((data[i] << 16) | (data[i + 1] << 8) | data[i + 2]);
+      out[y * WIDTH + x] = k === undefined ? 255 : k;
+    }
+  }
+  return out;
+}
+
 export function png_indices(file) {
   const png = PNG.sync.read(fs.readFileSync(file));
   if (png.width !== WIDTH || png.height !== HEIGHT) throw new Error(`${file}: not 640x480`);
-  const index = new Map(PALETTE.map((rgb, i) => [rgb, i]));
-  const out = new Uint8Array(WIDTH * HEIGHT);
-  for (let p = 0; p < WIDTH * HEIGHT; p++) {
-    const d = png.data;
-    const i = index.get((d[4 * p] << 16) | (d[4 * p + 1] << 8) | d[4 * p + 2]);
-    out[p] = i === undefined ? 255 : i;
-  }
-  return out;
+  return sampled_indices(png.data, WIDTH, HEIGHT, 4);
 }
 
 export function write_png(file, indices) {

@@ -195,14 +195,11 @@ export async function observed_server(file = h.page_file) {
 export function process_tree(root, mark) {
   const children = new Map();
   const named = [];
-  for (const pid of fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d))) {
+  for (const { pid, ppid } of h.processes()) {
+    if (!children.has(ppid)) children.set(ppid, []);
+    children.get(ppid).push(pid);
     try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
-      const ppid = Number(stat.slice(stat.lastIndexOf(")") + 2).split(" ")[1]);
-      if (!children.has(ppid)) children.set(ppid, []);
-      children.get(ppid).push(Number(pid));
-      if (mark && fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").includes(mark))
-        named.push(Number(pid));
+      if (mark && fs.readFileSync(`/proc/${pid}/cmdline`, "utf8").includes(mark)) named.push(pid);
     } catch {} // gone meanwhile
   }
   const all = new Set();
@@ -253,8 +250,9 @@ export function cpu_ns(pids) {
 }
 
 // The CPU between two readings of cpu_ns, in ns: in all, by kind of process, and by kind and
-// thread name (and how many times the threads of each name were put on a CPU); the threads of the later reading, each less what it had used at the earlier (one
-// started in between counts whole, one ended in between is lost).
+// thread name (and how many times the threads of each name were put on a CPU); the threads of the
+// later reading, each less what it had used at the earlier (one started in between counts whole,
+// one ended in between is lost).
 export function cpu_between(a, b) {
   let total = 0;
   const by_kind = {},

@@ -23,7 +23,8 @@ const window_tool =
 // connection still being set up. A client that comes and goes before another has finished
 // connecting (the window-manager probe of start_x while openbox starts, an xdotool while a browser
 // starts) would then take the other's connection down with it: openbox said "Failed to open the
-// display" and ended in about one start of 20, eight at a time on two cores. x-start.test.mjs holds it.
+// display" and ended in about one start of 20, eight at a time on two cores. x-start.test.mjs
+// holds it.
 export async function start_xvfb({ screen = "1600x1200x24", timeout = 20000, made = [] } = {}) {
   const xvfb = h.reap_group(
     spawn("Xvfb", ["-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"], {

@@ -36,18 +36,6 @@ const sockets = (pid) =>
     }
   }).length;
 
-// The live processes of group `pgid`.
-function members(pgid) {
-  const found = [];
-  for (const pid of fs.readdirSync("/proc").filter((d) => /^\d+$/.test(d)))
-    try {
-      const stat = fs.readFileSync(`/proc/${pid}/stat`, "utf8");
-      const [state, , pgrp] = stat.slice(stat.lastIndexOf(")") + 2).split(" ");
-      if (Number(pgrp) === pgid && state !== "Z") found.push(Number(pid));
-    } catch {} // gone meanwhile
-  return found;
-}
-
 // A connection to the X server of `display` by its socket file, with nothing sent yet.
 function x_connection(display) {
   const socket = net.connect(`/tmp/.X11-unix/X${display.slice(1)}`);
@@ -120,9 +108,9 @@ describe("a process group reaped", () => {
       made: [dir],
       grace: 200,
     });
-    await until("the shell's two children", () => members(proc.pid).length === 3);
+    await until("the shell's two children", () => h.group_members(proc.pid).length === 3);
     await proc.stop();
-    assert.deepEqual(members(proc.pid), []);
+    assert.deepEqual(h.group_members(proc.pid), []);
     assert.equal(fs.existsSync(dir), false);
   });
 
@@ -148,7 +136,7 @@ describe("a process group reaped", () => {
     child.stdout.on("data", (d) => (text += d));
     await until("the test's process to start its group", () => text.includes("\n"), 20000);
     const { pgid, dir } = JSON.parse(text);
-    await until("the group's processes", () => members(pgid).length === 3);
+    await until("the group's processes", () => h.group_members(pgid).length === 3);
     child.kill("SIGTERM");
     let timer;
     await Promise.race([
@@ -157,7 +145,7 @@ describe("a process group reaped", () => {
         timer = setTimeout(() => reject(new Error("the test's process did not end")), 10000);
       }),
     ]).finally(() => clearTimeout(timer));
-    assert.deepEqual(members(pgid), []);
+    assert.deepEqual(h.group_members(pgid), []);
     assert.equal(fs.existsSync(dir), false);
   });
 });
